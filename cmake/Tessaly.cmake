@@ -1,0 +1,21 @@
+# tessaly_library(name SOURCES ... DEPS ...): one static library per folder.
+function(tessaly_library name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    add_library(${name} STATIC ${ARG_SOURCES})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+endfunction()
+
+# tessaly_test(name SOURCES ... DEPS ...): a GoogleTest program registered with CTest.
+# Tests run from a scratch folder of their own and never on a display.
+function(tessaly_test name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
+    set(work ${CMAKE_CURRENT_BINARY_DIR}/${name}.work)
+    file(MAKE_DIRECTORY ${work})
+    gtest_discover_tests(${name}
+        WORKING_DIRECTORY ${work}
+        DISCOVERY_TIMEOUT 60
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TESSALY_TEST_DATA=${work}")
+endfunction()

@@ -1,0 +1,111 @@
+// An ordered list of typed items that can hold other sequences, with its file and memory
+// images.
+#pragma once
+
+#include "foundation/SeqItem.h"
+#include "platform/base/VOrdCollect.h"
+#include "platform/base/VPathString.h"
+
+#include <cstdint>
+#include <set>
+
+class WfStorableObject;
+
+// The room a memory image's block starts with and grows by, and the room below which it
+// grows before a sequence begins.
+constexpr uint32_t MEMORY_IMAGE_STEP = 32535;
+constexpr uint32_t MEMORY_IMAGE_RESERVE = 4096;
+// Positions in a memory image are 16-bit offsets.
+constexpr uint32_t MEMORY_IMAGE_LIMIT = 65535;
+// Deeper nesting than this in an image is taken for damage.
+constexpr int MAX_NESTING = 64;
+constexpr uint32_t SEQ_HEADER_SIZE = 10;
+
+class StorageSeq : public VObject {
+    V_DECLARE_CLASS(StorageSeq)
+public:
+    StorageSeq() = default;
+    // Reads itself from the file image at position.
+    StorageSeq(HFILE file, int32_t position);
+    // Reads itself from the memory image at offset, and sets offset to the end of it.
+    StorageSeq(HGLOBAL block, uint32_t& offset);
+    ~StorageSeq() override;
+    StorageSeq(const StorageSeq&) = delete;
+    StorageSeq& operator=(const StorageSeq&) = delete;
+
+    // A new empty sequence; it does not use this one.
+    StorageSeq* newSeq() const { return new StorageSeq; }
+
+    int add(int8_t value, int32_t id);
+    int add(int16_t value, int32_t id);
+    int add(int32_t value, int32_t id);
+    int add(float value, int32_t id);
+    int add(double value, int32_t id);
+    int add(const char* text, int16_t id);
+    int add(const VString& text, int16_t id) { return add(text.gets(), id); }
+    int add(const VByteArray& bytes, int16_t id);
+    int addItem(SeqItem* item);
+    // Appends a nested-sequence item for seq, which this sequence now owns.
+    int addSeq(StorageSeq* seq, int16_t id);
+    int putObject(WfStorableObject* object, int16_t id);
+    int addObjects(const VOrdCollect& objects);
+    int addObject(WfStorableObject* object);
+
+    // Lookups compare the items' 32-bit ids with id sign-extended.
+    SeqItem* findItem(int16_t id);
+    int get(int8_t& value, int16_t id);
+    int get(int16_t& value, int16_t id);
+    int get(int32_t& value, int16_t id);
+    int get(float& value, int16_t id);
+    int get(double& value, int16_t id);
+    int get(VString& value, int16_t id);
+    // At most n characters, with no terminating zero when the text has n or more.
+    int get(char* buffer, int16_t id, size_t n);
+    int get(VByteArray& bytes, int16_t id);
+    // The nested sequence of the first item with the id; null when that item is not a
+    // nested-sequence item.
+    StorageSeq* getSeq(int16_t id);
+    int getObject(WfStorableObject* object, int16_t id);
+    // Every nested sequence with the id, in list order; items of another type are passed over.
+    int32_t getSeqs(VOrdCollect& sequences, int16_t id) const;
+    int32_t getItems(VOrdCollect& items, int16_t id) const;
+
+    int removeAt(int32_t index);
+    int remove(SeqItem* item);
+    SeqItem* first();
+    SeqItem* next();
+    SeqItem* previous();
+    SeqItem* last() const;
+    SeqItem* itemAt(int32_t index);
+    int32_t count() const { return items.count(); }
+
+    // The position after the last byte written, or -1 after a failed write.
+    int32_t writeFile(HFILE file, int32_t position);
+    // 1; see damaged() for whether the image was whole.
+    int readFile(HFILE file, int32_t position);
+    // A new block holding the memory image, owned by the caller; 0 when it cannot be had or
+    // the image would pass 65,535 bytes.
+    HGLOBAL writeMemory();
+    // The offset after the last byte of the image read.
+    uint32_t readMemory(HGLOBAL block, uint32_t offset);
+
+    // True when the last read of an image stopped early here or in a nested sequence: the
+    // image was cut short, held a record or position that does not fit, looped, nested too
+    // deeply or held an unknown type code.
+    bool damaged() const { return wasDamaged; }
+
+    int16_t ownId{0};
+    uint32_t contentSize{0};
+    int32_t cursor{0};
+
+private:
+    struct ReadState;
+    void readFileImage(HFILE file, uint32_t position, ReadState& state, int depth);
+    void readMemoryImage(MemCursor& cursor, ReadState& state, int depth);
+    bool writeMemoryImage(HGLOBAL& block, MemCursor& cursor);
+    void append(SeqItem* item);
+    SeqItem* item(int32_t index) const { return items.at<SeqItem>(index); }
+
+    VOrdCollect items;
+    bool wasDamaged{false};
+};

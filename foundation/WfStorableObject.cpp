@@ -1,0 +1,3 @@
+#include "foundation/WfStorableObject.h"
+
+V_DEFINE_CLASS(WfStorableObject, VObject)
