@@ -249,24 +249,41 @@ StrItem::StrItem(int16_t t, int16_t i, const char* s) : SeqItem(t, i, 0), text(s
     length = uint32_t(text.size());
 }
 
-int StrItem::writeFile(HFILE file) {
-    if (writeHeader(file) < 0)
-        return -1;
-    // The whole payload is compared with what was written, not its low 16 bits.
-    return writeAll(file, text.gets(), length) ? 1 : -1;
+// Text and byte records: the payload is the bytes themselves, and the whole payload is
+// compared with what was moved, not its low 16 bits. A read that fails leaves the value empty.
+namespace {
+
+int writePayloadRecord(HFILE file, int header, const void* bytes, uint32_t length) {
+    return header >= 0 && writeAll(file, bytes, length) ? 1 : -1;
 }
 
-int StrItem::readFile(HFILE file, uint32_t end) {
-    text.clear();
-    if (!readHeader(file, end))
+// Source reads n bytes into a buffer and answers whether all of them came.
+template <class Resize, class Data, class Source>
+int readPayload(bool headerRead, uint32_t& length, Resize resize, Data data, Source source) {
+    resize(0);
+    if (!headerRead)
         return 0;
-    text.resize(length);
-    if (!readAll(file, text.data(), length)) {
-        text.clear();
+    resize(length);
+    if (!source(data(), length)) {
+        resize(0);
         length = 0;
         return 0;
     }
     return 1;
+}
+
+} // namespace
+
+int StrItem::writeFile(HFILE file) {
+    return writePayloadRecord(file, writeHeader(file), text.gets(), length);
+}
+
+int StrItem::readFile(HFILE file, uint32_t end) {
+    text.clear();
+    bool ok = readHeader(file, end);
+    return readPayload(
+        ok, length, [this](size_t n) { text.resize(n); }, [this] { return text.data(); },
+        [file](void* p, uint32_t n) { return readAll(file, p, n); });
 }
 
 int StrItem::writeMemory(MemCursor& c) {
@@ -275,15 +292,10 @@ int StrItem::writeMemory(MemCursor& c) {
 
 int StrItem::readMemory(MemCursor& c) {
     text.clear();
-    if (!readHeader(c))
-        return 0;
-    text.resize(length);
-    if (!cursorRead(c, text.data(), length)) {
-        text.clear();
-        length = 0;
-        return 0;
-    }
-    return 1;
+    bool ok = readHeader(c);
+    return readPayload(
+        ok, length, [this](size_t n) { text.resize(n); }, [this] { return text.data(); },
+        [&c](void* p, uint32_t n) { return cursorRead(c, p, n); });
 }
 
 BinItem::BinItem(int16_t t, int16_t i, const VByteArray& b) : SeqItem(t, i, 0) {
@@ -292,22 +304,15 @@ BinItem::BinItem(int16_t t, int16_t i, const VByteArray& b) : SeqItem(t, i, 0) {
 }
 
 int BinItem::writeFile(HFILE file) {
-    if (writeHeader(file) < 0)
-        return -1;
-    return writeAll(file, bytes.data(), length) ? 1 : -1;
+    return writePayloadRecord(file, writeHeader(file), bytes.data(), length);
 }
 
 int BinItem::readFile(HFILE file, uint32_t end) {
     bytes.resize(0);
-    if (!readHeader(file, end))
-        return 0;
-    bytes.resize(length);
-    if (!readAll(file, bytes.data(), length)) {
-        bytes.resize(0);
-        length = 0;
-        return 0;
-    }
-    return 1;
+    bool ok = readHeader(file, end);
+    return readPayload(
+        ok, length, [this](size_t n) { bytes.resize(n); }, [this] { return bytes.data(); },
+        [file](void* p, uint32_t n) { return readAll(file, p, n); });
 }
 
 int BinItem::writeMemory(MemCursor& c) {
@@ -316,15 +321,10 @@ int BinItem::writeMemory(MemCursor& c) {
 
 int BinItem::readMemory(MemCursor& c) {
     bytes.resize(0);
-    if (!readHeader(c))
-        return 0;
-    bytes.resize(length);
-    if (!cursorRead(c, bytes.data(), length)) {
-        bytes.resize(0);
-        length = 0;
-        return 0;
-    }
-    return 1;
+    bool ok = readHeader(c);
+    return readPayload(
+        ok, length, [this](size_t n) { bytes.resize(n); }, [this] { return bytes.data(); },
+        [&c](void* p, uint32_t n) { return cursorRead(c, p, n); });
 }
 
 // ---- readers by type code

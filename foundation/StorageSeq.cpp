@@ -126,40 +126,29 @@ SeqItem* StorageSeq::findItem(int16_t id) {
     return nullptr;
 }
 
-int StorageSeq::get(int8_t& value, int16_t id) {
-    SeqItem* it = findItem(id);
+namespace {
+template <class T> int takeValue(SeqItem* it, T& value, T (SeqItem::*getter)() const) {
     if (!it)
         return 0;
-    value = it->getChar();
+    value = (it->*getter)();
     return 1;
+}
+} // namespace
+
+int StorageSeq::get(int8_t& value, int16_t id) {
+    return takeValue(findItem(id), value, &SeqItem::getChar);
 }
 int StorageSeq::get(int16_t& value, int16_t id) {
-    SeqItem* it = findItem(id);
-    if (!it)
-        return 0;
-    value = it->getInt();
-    return 1;
+    return takeValue(findItem(id), value, &SeqItem::getInt);
 }
 int StorageSeq::get(int32_t& value, int16_t id) {
-    SeqItem* it = findItem(id);
-    if (!it)
-        return 0;
-    value = it->getLong();
-    return 1;
+    return takeValue(findItem(id), value, &SeqItem::getLong);
 }
 int StorageSeq::get(float& value, int16_t id) {
-    SeqItem* it = findItem(id);
-    if (!it)
-        return 0;
-    value = it->getFloat();
-    return 1;
+    return takeValue(findItem(id), value, &SeqItem::getFloat);
 }
 int StorageSeq::get(double& value, int16_t id) {
-    SeqItem* it = findItem(id);
-    if (!it)
-        return 0;
-    value = it->getDouble();
-    return 1;
+    return takeValue(findItem(id), value, &SeqItem::getDouble);
 }
 
 int StorageSeq::get(VString& value, int16_t id) {
