@@ -1,0 +1,3 @@
+#include "model/AppSettings.h"
+
+AppSettingsRecord AppSettings;

@@ -1,0 +1,49 @@
+// A duration in working days, hours and minutes, with the flag that tells an entered value
+// from a computed one.
+#pragma once
+
+#include "foundation/WfStorableObject.h"
+#include "platform/base/VString.h"
+
+#include <cstdint>
+
+class CycleTime : public WfStorableObject {
+    V_DECLARE_CLASS(CycleTime)
+public:
+    CycleTime() = default;
+    explicit CycleTime(uint16_t dayCount) : days(dayCount) {}
+    CycleTime(uint16_t d, uint16_t h, uint16_t m, int16_t spec = 0)
+        : days(d), minutes(m), hours(h), specified(spec) {}
+
+    int16_t isZero() const { return days == 0 && hours == 0 && minutes == 0; }
+    void get(uint16_t& d, uint16_t& h, uint16_t& m) const;
+    void set(uint16_t d, uint16_t h, uint16_t m);
+    void clear();
+    // Days, hours and minutes in decimal joined by the separator text: 2:3:15.
+    void format(VString& out) const;
+    // The duration in 24-hour days.
+    void toCalendarDays(double& out) const;
+
+    CycleTime operator+(CycleTime other) const;
+    // For other greater than this the result is 0:0:0.
+    CycleTime operator-(CycleTime other) const;
+    bool operator>(const CycleTime& other) const;
+    bool operator<(const CycleTime& other) const;
+    bool operator==(const CycleTime& other) const;
+
+    void store(StorageSeq& seq) override;
+    void restore(StorageSeq& seq) override;
+
+    uint16_t days{0};
+    uint16_t minutes{0};
+    uint16_t hours{0};
+    int16_t specified{0};
+};
+
+// a when a > b, else b; each keeps its own flag, so a tie gives b.
+CycleTime maxCycleTime(CycleTime a, CycleTime b);
+
+constexpr int16_t ID_CT_DAYS = 3800;
+constexpr int16_t ID_CT_HOURS = 3805;
+constexpr int16_t ID_CT_MINUTES = 3810;
+constexpr int16_t ID_CT_SPECIFIED = 3815;
