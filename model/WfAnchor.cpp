@@ -1,0 +1,21 @@
+#include "model/WfAnchor.h"
+
+#include "foundation/StorageSeq.h"
+
+V_DEFINE_ABSTRACT_CLASS(WfAnchor, WfComponent)
+
+void WfAnchor::store(StorageSeq& seq) {
+    WfComponent::store(seq);
+    seq.add(boxWidth, ID_ANCHOR_WIDTH);
+    seq.add(boxHeight, ID_ANCHOR_HEIGHT);
+}
+
+void WfAnchor::restore(StorageSeq& seq) {
+    WfComponent::restore(seq);
+    seq.get(boxWidth, ID_ANCHOR_WIDTH);
+    seq.get(boxHeight, ID_ANCHOR_HEIGHT);
+}
+
+int16_t WfAnchor::isExceptionFlow() {
+    return 0;
+}
