@@ -1,0 +1,8 @@
+#include "platform/rc/RcKind.h"
+#include "platform/rc/StringTableKind.h"
+
+std::vector<std::unique_ptr<RcKind>> allResourceKinds() {
+    std::vector<std::unique_ptr<RcKind>> kinds;
+    kinds.push_back(std::make_unique<StringTableKind>());
+    return kinds;
+}
