@@ -5,15 +5,18 @@
 #include "platform/base/Files.h"
 #include "platform/base/GlobalMemory.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
 V_DEFINE_CLASS(StorageSeq, VObject)
 
 // What one read of an image shares across its nested sequences: the positions already read,
-// so that positions which lead back into the image, or that two items share, are read once.
+// so that positions which lead back into the image, or that two items share, are read once,
+// and (for a file image) the bytes that headers and records may still take.
 struct StorageSeq::ReadState {
     uint32_t end{0};
+    uint32_t untaken{0};
     std::set<uint32_t> visited;
     bool stop{false};
 };
@@ -188,7 +191,9 @@ int StorageSeq::get(VByteArray& bytes, int16_t id) {
         return 1;
     if (bytes.size() < it->length)
         bytes.resize(it->length);
-    std::memcpy(bytes.data(), s, it->length);
+    // An empty container has no storage to copy into, and an empty payload needs none.
+    if (it->length)
+        std::memcpy(bytes.data(), s, it->length);
     return 1;
 }
 
@@ -323,6 +328,7 @@ int StorageSeq::readFile(HFILE file, int32_t position) {
     ReadState state;
     LONG size = _llseek(file, 0, FILE_END);
     state.end = size < 0 ? 0 : uint32_t(size);
+    state.untaken = state.end;
     readFileImage(file, position < 0 ? UINT32_MAX : uint32_t(position), state, 0);
     return 1;
 }
@@ -331,8 +337,11 @@ int StorageSeq::readFile(HFILE file, int32_t position) {
 // empty; reading a sequence stops at the first record that does not fit, has a length other
 // than its type's width or an unknown type code; a nested position must lie behind the
 // records of the sequence that names it (where the writer puts it), inside the file, and be
-// read only once; nesting stops at MAX_NESTING. Each stop marks the sequence damaged, the
-// parent goes on with its next record, and the items read before the stop stay.
+// read only once; nesting stops at MAX_NESTING; the headers and records read never take more
+// bytes in all than the file has (each byte of a sound file belongs to one of them, so
+// sequences that overlap one another cannot make the tree outgrow the file). Each stop marks
+// the sequence damaged, the parent goes on with its next record, and the items read before
+// the stop stay.
 void StorageSeq::readFileImage(HFILE file, uint32_t position, ReadState& state, int depth) {
     items.freeContents();
     contentSize = 0;
@@ -340,11 +349,13 @@ void StorageSeq::readFileImage(HFILE file, uint32_t position, ReadState& state, 
     wasDamaged = false;
     uint8_t h[SEQ_HEADER_SIZE];
     if (position > state.end || state.end - position < SEQ_HEADER_SIZE ||
+        state.untaken < SEQ_HEADER_SIZE ||
         _llseek(file, LONG(position), FILE_BEGIN) != LONG(position) ||
         _lread(file, h, SEQ_HEADER_SIZE) != int32_t(SEQ_HEADER_SIZE)) {
         wasDamaged = true;
         return;
     }
+    state.untaken -= SEQ_HEADER_SIZE;
     ownId = int16_t(le::get16(h));
     const uint64_t recordsEnd = uint64_t(position) + SEQ_HEADER_SIZE + le::get32(h + 2);
     const uint32_t n = le::get32(h + 6);
@@ -355,13 +366,16 @@ void StorageSeq::readFileImage(HFILE file, uint32_t position, ReadState& state, 
             wasDamaged = true;
             return;
         }
+        // The record has to fit in the file and in what is not yet taken.
+        const auto limit = uint32_t(std::min<uint64_t>(state.end, uint64_t(at) + state.untaken));
         bool bad = false;
-        SeqItem* it = makeItem(int16_t(le::get16(code)), file, state.end, &bad);
+        SeqItem* it = makeItem(int16_t(le::get16(code)), file, limit, &bad);
         if (!it) {
             // An unknown code ends this sequence as the format says; it is still damage.
             wasDamaged = true;
             return;
         }
+        state.untaken -= it->recordSize();
         if (it->type == SEQ_ITEM) {
             uint32_t nestedAt = uint32_t(it->getLong());
             LONG after = _llseek(file, 0, FILE_CURRENT);
