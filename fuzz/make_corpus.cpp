@@ -1,0 +1,92 @@
+// Writes the seed inputs of the image targets: map files and memory images of trees like the
+// ones the program and its tests write. Usage: fuzz_make_corpus <corpus folder>
+#include "foundation/ArtFile.h"
+#include "platform/base/GlobalMemory.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace {
+
+// A business process with every item kind and two levels of nesting below it.
+StorageSeq* processTree(int workflows) {
+    auto* process = new StorageSeq;
+    process->add("Order to cash", 2100);
+    process->add(int8_t(3), 2101);
+    process->add(int32_t(70000), 2102);
+    process->add(1.5f, 2103);
+    process->add(2.25, 2104);
+    VByteArray bytes(reinterpret_cast<const uint8_t*>("\x01\x02\x03"), 3);
+    process->add(bytes, 2105);
+    for (int i = 0; i < workflows; ++i) {
+        auto* workflow = new StorageSeq;
+        workflow->add(int16_t(i), 3200);
+        workflow->add("Approve", 3201);
+        auto* times = new StorageSeq;
+        times->add(int16_t(8), 3800);
+        workflow->addSeq(times, 3300);
+        process->addSeq(workflow, 3000);
+    }
+    return process;
+}
+
+bool writeMap(const std::filesystem::path& path, StorageSeq* process) {
+    ArtFile file(path.string().c_str(), ART_WRITE);
+    file.open();
+    if (file.errorFlag)
+        return false;
+    file.root();
+    if (process)
+        file.rootSeq()->addSeq(process, ID_BUSINESS_PROCESS);
+    bool ok = file.writeRoot() > 0;
+    file.close();
+    return file.commit(ok) == 1;
+}
+
+bool writeImage(const std::filesystem::path& path, StorageSeq& seq) {
+    HGLOBAL block = seq.writeMemory();
+    if (!block)
+        return false;
+    std::ofstream out(path, std::ios::binary);
+    out.write(static_cast<const char*>(GlobalLock(block)), std::streamsize(GlobalSize(block)));
+    GlobalUnlock(block);
+    GlobalFree(block);
+    return bool(out);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
+        return 2;
+    }
+    const std::filesystem::path corpus = argv[1];
+    const auto maps = corpus / "map_file";
+    const auto images = corpus / "memory_image";
+    std::filesystem::create_directories(maps);
+    std::filesystem::create_directories(images);
+
+    auto small = std::make_unique<StorageSeq>();
+    small->ownId = ID_BUSINESS_PROCESS;
+    small->add("abc", 2100);
+    bool ok = writeMap(maps / "small.qza", small.release());
+    ok = writeMap(maps / "no-process.qza", nullptr) && ok;
+    ok = writeMap(maps / "rich.qza", processTree(3)) && ok;
+
+    StorageSeq empty;
+    ok = writeImage(images / "empty.img", empty) && ok;
+    std::unique_ptr<StorageSeq> rich(processTree(3));
+    ok = writeImage(images / "rich.img", *rich) && ok;
+    // A clipboard record holds a list of components, each its own nested sequence.
+    StorageSeq record;
+    for (int i = 0; i < 4; ++i) {
+        auto* component = processTree(i % 2);
+        record.addSeq(component, int16_t(3000 + i));
+    }
+    ok = writeImage(images / "components.img", record) && ok;
+    return ok ? 0 : 1;
+}
