@@ -1,0 +1,460 @@
+// Fonts and text of the GDI: logical fonts realised as Qt fonts by character cell height on
+// the Liberation faces, TextOut, the text measures, and our own DrawText.
+#include "platform/win/GdiInternal.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <strings.h>
+#include <tuple>
+
+namespace gdi {
+
+QString fromWindows1252(const char* text, int count) {
+    // The 0x80-0x9F row of Windows-1252; the other bytes are their Latin-1 code points.
+    static const char16_t kHigh[32] = {
+        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+        0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+    QString out;
+    out.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        auto c = uint8_t(text[i]);
+        out.append(QChar(c >= 0x80 && c < 0xA0 ? kHigh[c - 0x80] : char16_t(c)));
+    }
+    return out;
+}
+
+QString familyForFace(const char* face) {
+    static const char* kSerif[] = {"Times New Roman", "Tms Rmn", "Times", "Roman", "Serif"};
+    static const char* kMono[] = {"Courier",  "Courier New", "Terminal",
+                                  "Fixedsys", "Modern",      "Lucida Console"};
+    if (face) {
+        for (const char* f : kSerif)
+            if (strcasecmp(face, f) == 0)
+                return QStringLiteral("Liberation Serif");
+        for (const char* f : kMono)
+            if (strcasecmp(face, f) == 0)
+                return QStringLiteral("Liberation Mono");
+    }
+    // Arial, Helv, MS Sans Serif, System and every face we do not know.
+    return QStringLiteral("Liberation Sans");
+}
+
+namespace {
+
+QFont makeQFont(const QString& family, int pixels, const LOGFONT& lf) {
+    QFont f(family);
+    f.setPixelSize(std::max(1, pixels));
+    f.setWeight(lf.lfWeight >= 600 ? QFont::Bold : QFont::Normal);
+    f.setItalic(lf.lfItalic != 0);
+    f.setUnderline(lf.lfUnderline != 0);
+    f.setStrikeOut(lf.lfStrikeOut != 0);
+    f.setKerning(false);
+    f.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::NoFontMerging));
+    f.setHintingPreference(QFont::PreferFullHinting);
+    return f;
+}
+
+int cellHeight(const QFont& f) {
+    QFontMetrics m(f);
+    return m.ascent() + m.descent();
+}
+
+// The largest pixel size whose character cell is no higher than the height asked for.
+int pixelSizeForCell(const QString& family, const LOGFONT& lf, int cell) {
+    using Key = std::tuple<QString, bool, bool, int>;
+    static std::map<Key, int> cache;
+    Key key{family, lf.lfWeight >= 600, lf.lfItalic != 0, cell};
+    auto it = cache.find(key);
+    if (it != cache.end())
+        return it->second;
+    int px = std::max(1, cell * 9 / 10);
+    while (px > 1 && cellHeight(makeQFont(family, px, lf)) > cell)
+        --px;
+    while (cellHeight(makeQFont(family, px + 1, lf)) <= cell && px < 4 * cell + 8)
+        ++px;
+    cache[key] = px;
+    return px;
+}
+
+} // namespace
+
+std::shared_ptr<RealFont> realizeFont(const DcState& s, const LOGFONT& lf) {
+    ensureApplication();
+    auto rf = std::make_shared<RealFont>();
+    rf->logfont = lf;
+    QString family = familyForFace(lf.lfFaceName);
+    int32_t h = lf.lfHeight == 0 ? 12 : std::abs(lengthToDeviceY(s, lf.lfHeight));
+    h = std::clamp<int32_t>(h, 1, 2000);
+    int px = lf.lfHeight < 0 ? h : pixelSizeForCell(family, lf, h);
+    rf->qfont = makeQFont(family, px, lf);
+    QFontMetrics m(rf->qfont);
+    rf->ascent = m.ascent();
+    rf->descent = m.descent();
+    rf->height = rf->ascent + rf->descent;
+    rf->internalLeading = std::max(0, rf->height - px);
+    rf->externalLeading = std::max(0, m.leading());
+    rf->aveCharWidth = m.horizontalAdvance(QChar('x'));
+    rf->maxCharWidth = m.maxWidth();
+    rf->fixedPitch = family == QStringLiteral("Liberation Mono");
+    return rf;
+}
+
+std::shared_ptr<RealFont> defaultFont() {
+    static std::shared_ptr<RealFont> f;
+    if (!f) {
+        LOGFONT lf{};
+        lf.lfHeight = 16;
+        lf.lfWeight = FW_BOLD;
+        std::strcpy(lf.lfFaceName, "System");
+        f = realizeFont(DcState(), lf);
+    }
+    return f;
+}
+
+int textWidthPixels(const RealFont& f, const char* text, int count) {
+    if (count <= 0)
+        return 0;
+    return QFontMetrics(f.qfont).horizontalAdvance(fromWindows1252(text, count));
+}
+
+} // namespace gdi
+
+using namespace gdi;
+
+namespace {
+
+const RealFont& fontOf(DC* d) {
+    if (!d->state.font)
+        d->state.font = defaultFont();
+    return *d->state.font;
+}
+
+int16_t textLength(const char* text, int16_t count) {
+    if (!text)
+        return 0;
+    return count < 0 ? int16_t(std::min<size_t>(std::strlen(text), 32767)) : count;
+}
+
+// Text at a device position (top-left of its cell), within the context's clips and, when
+// given, the clip rectangle.
+void drawTextAt(DC* d, int32_t x, int32_t y, const char* text, int count, const QRect* clip,
+                int underlineIndex = -1) {
+    if (!d->target || d->kind == DcKind::Info || count <= 0)
+        return;
+    QRegion area = drawableRegion(d);
+    if (clip)
+        area &= QRegion(*clip);
+    if (area.isEmpty())
+        return;
+    const RealFont& f = fontOf(d);
+    const DcState& s = d->state;
+    QString str = fromWindows1252(text, count);
+    int width = textWidthPixels(f, text, count);
+    QPainter p(d->target);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setRenderHint(QPainter::TextAntialiasing, false);
+    p.setClipRegion(area);
+    if (s.bkMode == OPAQUE)
+        p.fillRect(QRect(x, y, width, f.height), QColor::fromRgb(toPixel(s.bkColor)));
+    p.setFont(f.qfont);
+    p.setPen(QColor::fromRgb(toPixel(s.textColor)));
+    p.drawText(QPoint(x, y + f.ascent), str);
+    if (underlineIndex >= 0 && underlineIndex < count) {
+        int x0 = x + textWidthPixels(f, text, underlineIndex);
+        int w = textWidthPixels(f, text + underlineIndex, 1);
+        p.fillRect(QRect(x0, y + f.ascent + 1, std::max(1, w), 1),
+                   QColor::fromRgb(toPixel(s.textColor)));
+    }
+}
+
+} // namespace
+
+BOOL TextOut(HDC hdc, int16_t x, int16_t y, const char* text, int16_t count) {
+    DC* d = dc(hdc);
+    if (!d || !text || count < 0)
+        return FALSE;
+    if (d->kind == DcKind::Metafile) {
+        std::vector<uint16_t> w{uint16_t(count)};
+        for (int i = 0; i < count; i += 2) {
+            uint8_t lo = uint8_t(text[i]), hi = i + 1 < count ? uint8_t(text[i + 1]) : 0;
+            w.push_back(uint16_t(lo | (hi << 8)));
+        }
+        w.push_back(uint16_t(y));
+        w.push_back(uint16_t(x));
+        d->recorder->record(meta::TEXTOUT, w);
+        return TRUE;
+    }
+    DcState& s = d->state;
+    const RealFont& f = fontOf(d);
+    int width = textWidthPixels(f, text, count);
+    bool updateCp = s.textAlign & TA_UPDATECP;
+    int32_t dx = toDeviceX(s, updateCp ? s.curX : x), dy = toDeviceY(s, updateCp ? s.curY : y);
+    UINT h = s.textAlign & TA_CENTER;
+    if (h == TA_CENTER)
+        dx -= width / 2;
+    else if (h == TA_RIGHT)
+        dx -= width;
+    UINT v = s.textAlign & TA_BASELINE;
+    if (v == TA_BASELINE)
+        dy -= f.ascent;
+    else if (v == TA_BOTTOM)
+        dy -= f.height;
+    drawTextAt(d, dx, dy, text, count, nullptr);
+    if (updateCp)
+        s.curX += lengthToLogicalX(s, width);
+    return TRUE;
+}
+
+DWORD GetTextExtent(HDC hdc, const char* text, int16_t count) {
+    DC* d = dc(hdc);
+    if (!d || d->kind == DcKind::Metafile || !text)
+        return 0;
+    const RealFont& f = fontOf(d);
+    int32_t w = lengthToLogicalX(d->state, textWidthPixels(f, text, textLength(text, count)));
+    int32_t h = lengthToLogicalY(d->state, f.height);
+    return MAKELONG(WORD(std::abs(w)), WORD(std::abs(h)));
+}
+
+BOOL GetTextMetrics(HDC hdc, TEXTMETRIC* tm) {
+    DC* d = dc(hdc);
+    if (!d || d->kind == DcKind::Metafile || !tm)
+        return FALSE;
+    const RealFont& f = fontOf(d);
+    const DcState& s = d->state;
+    auto ly = [&](int v) { return int16_t(std::abs(lengthToLogicalY(s, v))); };
+    auto lx = [&](int v) { return int16_t(std::abs(lengthToLogicalX(s, v))); };
+    *tm = TEXTMETRIC{};
+    tm->tmHeight = ly(f.height);
+    tm->tmAscent = ly(f.ascent);
+    tm->tmDescent = ly(f.descent);
+    tm->tmInternalLeading = ly(f.internalLeading);
+    tm->tmExternalLeading = ly(f.externalLeading);
+    tm->tmAveCharWidth = lx(f.aveCharWidth);
+    tm->tmMaxCharWidth = lx(f.maxCharWidth);
+    tm->tmWeight = f.logfont.lfWeight ? f.logfont.lfWeight : FW_NORMAL;
+    tm->tmItalic = f.logfont.lfItalic;
+    tm->tmUnderlined = f.logfont.lfUnderline;
+    tm->tmStruckOut = f.logfont.lfStrikeOut;
+    tm->tmFirstChar = 0x20;
+    tm->tmLastChar = 0xFF;
+    tm->tmDefaultChar = 0x80;
+    tm->tmBreakChar = 0x20;
+    // As Windows reports it, the low bit set means a variable pitch.
+    tm->tmPitchAndFamily = BYTE((f.fixedPitch ? FF_MODERN : FF_SWISS) | (f.fixedPitch ? 0 : 1));
+    tm->tmCharSet = f.logfont.lfCharSet;
+    tm->tmDigitizedAspectX = int16_t(d->logPixelsX);
+    tm->tmDigitizedAspectY = int16_t(d->logPixelsY);
+    return TRUE;
+}
+
+int16_t GetTextFace(HDC hdc, int16_t size, char* out) {
+    DC* d = dc(hdc);
+    if (!d || !out || size <= 0)
+        return 0;
+    const char* face = fontOf(d).logfont.lfFaceName;
+    size_t n = std::min(std::strlen(face), size_t(size - 1));
+    std::memcpy(out, face, n);
+    out[n] = 0;
+    return int16_t(n);
+}
+
+// ---- DrawText -------------------------------------------------------------------------------
+
+namespace {
+
+struct Line {
+    std::string text;
+    int underline{-1}; // index of the mnemonic character, -1 for none
+};
+
+// Removes the mnemonic ampersands: "&&" is one ampersand, "&x" underlines x.
+Line stripPrefix(const std::string& s, bool noPrefix) {
+    Line l;
+    if (noPrefix) {
+        l.text = s;
+        return l;
+    }
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '&' && i + 1 < s.size()) {
+            if (s[i + 1] != '&' && l.underline < 0)
+                l.underline = int(l.text.size());
+            l.text += s[++i];
+            continue;
+        }
+        if (s[i] != '&')
+            l.text += s[i];
+    }
+    return l;
+}
+
+class TextLayout {
+public:
+    TextLayout(const RealFont& f, UINT format) : font(f), format(format) {}
+
+    int width(const std::string& s) const {
+        if (!(format & DT_EXPANDTABS))
+            return textWidthPixels(font, s.data(), int(s.size()));
+        int x = 0, tab = std::max(1, 8 * font.aveCharWidth);
+        size_t start = 0;
+        for (size_t i = 0; i <= s.size(); ++i) {
+            if (i == s.size() || s[i] == '\t') {
+                x += textWidthPixels(font, s.data() + start, int(i - start));
+                if (i < s.size())
+                    x = (x / tab + 1) * tab;
+                start = i + 1;
+            }
+        }
+        return x;
+    }
+
+    // The lines of the text for a box of the width given (pixels).
+    std::vector<Line> lines(const std::string& text, int boxWidth) const {
+        std::vector<std::string> paragraphs;
+        if (format & DT_SINGLELINE) {
+            std::string one;
+            for (char c : text)
+                if (c != '\r' && c != '\n')
+                    one += c;
+            paragraphs.push_back(one);
+        } else {
+            std::string cur;
+            for (size_t i = 0; i < text.size(); ++i) {
+                char c = text[i];
+                if (c == '\r' || c == '\n') {
+                    paragraphs.push_back(cur);
+                    cur.clear();
+                    if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                        ++i;
+                    continue;
+                }
+                cur += c;
+            }
+            paragraphs.push_back(cur);
+        }
+        bool noPrefix = format & DT_NOPREFIX;
+        std::vector<Line> out;
+        for (auto& p : paragraphs) {
+            if (!(format & DT_WORDBREAK) || (format & DT_SINGLELINE)) {
+                out.push_back(stripPrefix(p, noPrefix));
+                continue;
+            }
+            wrap(stripPrefix(p, noPrefix), boxWidth, out);
+        }
+        return out;
+    }
+
+private:
+    // Breaks between words; a word wider than the box keeps a line of its own.
+    void wrap(const Line& para, int boxWidth, std::vector<Line>& out) const {
+        const std::string& s = para.text;
+        size_t pos = 0;
+        bool any = false;
+        while (pos < s.size()) {
+            size_t lineStart = pos;
+            size_t lastFit = std::string::npos; // end of the last word that fitted
+            size_t i = pos;
+            while (i < s.size()) {
+                size_t wordEnd = s.find(' ', i);
+                if (wordEnd == std::string::npos)
+                    wordEnd = s.size();
+                if (width(s.substr(lineStart, wordEnd - lineStart)) > boxWidth &&
+                    lastFit != std::string::npos)
+                    break;
+                lastFit = wordEnd;
+                i = wordEnd;
+                if (i < s.size())
+                    ++i; // the blank
+                if (width(s.substr(lineStart, lastFit - lineStart)) > boxWidth)
+                    break; // a single word too wide for the box
+            }
+            size_t end = lastFit == std::string::npos ? s.size() : lastFit;
+            Line l;
+            l.text = s.substr(lineStart, end - lineStart);
+            if (para.underline >= int(lineStart) && para.underline < int(end))
+                l.underline = para.underline - int(lineStart);
+            out.push_back(l);
+            any = true;
+            pos = end;
+            while (pos < s.size() && s[pos] == ' ')
+                ++pos;
+        }
+        if (!any)
+            out.push_back(Line{});
+    }
+
+    const RealFont& font;
+    UINT format;
+};
+
+} // namespace
+
+int16_t DrawText(HDC hdc, const char* text, int16_t count, RECT* rc, UINT format) {
+    DC* d = dc(hdc);
+    if (!d || !rc || !text || d->kind == DcKind::Metafile)
+        return 0; // a metafile cannot measure: the shapes lay their texts out themselves
+    const DcState& s = d->state;
+    const RealFont& f = fontOf(d);
+    std::string str(text, size_t(textLength(text, count)));
+    int32_t l = toDeviceX(s, rc->left), t = toDeviceY(s, rc->top);
+    int32_t r = toDeviceX(s, rc->right), b = toDeviceY(s, rc->bottom);
+    int boxWidth = std::max(0, r - l);
+    TextLayout layout(f, format);
+    std::vector<Line> lines = layout.lines(str, boxWidth);
+    int lineHeight = f.height + ((format & DT_EXTERNALLEADING) ? f.externalLeading : 0);
+    int widest = 0;
+    for (auto& line : lines)
+        widest = std::max(widest, layout.width(line.text));
+    int total = lineHeight * int(lines.size());
+
+    if (format & DT_CALCRECT) {
+        int32_t right = r;
+        if ((format & DT_WORDBREAK) && !(format & DT_SINGLELINE))
+            right = std::max(r, l + widest);
+        else
+            right = l + widest;
+        rc->right = int16_t(toLogicalX(s, right));
+        rc->bottom = int16_t(toLogicalY(s, t + total));
+        return int16_t(lengthToLogicalY(s, total));
+    }
+
+    int32_t y = t;
+    if (format & DT_SINGLELINE) {
+        if (format & DT_VCENTER)
+            y = t + (b - t - lineHeight) / 2;
+        else if (format & DT_BOTTOM)
+            y = b - lineHeight;
+    }
+    QRect clip(l, t, std::max(0, r - l), std::max(0, b - t));
+    int tab = std::max(1, 8 * f.aveCharWidth);
+    for (auto& line : lines) {
+        int w = layout.width(line.text);
+        int32_t x = l;
+        if (format & DT_CENTER)
+            x = l + (boxWidth - w) / 2;
+        else if (format & DT_RIGHT)
+            x = r - w;
+        const QRect* c = (format & DT_NOCLIP) ? nullptr : &clip;
+        if ((format & DT_EXPANDTABS) && line.text.find('\t') != std::string::npos) {
+            int32_t px = x;
+            size_t start = 0;
+            for (size_t i = 0; i <= line.text.size(); ++i) {
+                if (i == line.text.size() || line.text[i] == '\t') {
+                    drawTextAt(d, px, y, line.text.data() + start, int(i - start), c);
+                    px += textWidthPixels(f, line.text.data() + start, int(i - start));
+                    if (i < line.text.size())
+                        px = x + ((px - x) / tab + 1) * tab;
+                    start = i + 1;
+                }
+            }
+        } else {
+            drawTextAt(d, x, y, line.text.data(), int(line.text.size()), c, line.underline);
+        }
+        y += lineHeight;
+    }
+    return int16_t(lengthToLogicalY(s, y - t));
+}
