@@ -2,6 +2,8 @@
 // the Liberation faces, TextOut, the text measures, and our own DrawText.
 #include "platform/win/GdiInternal.h"
 
+#include "platform/base/Cp1252.h"
+
 #include <QFontMetrics>
 #include <QPainter>
 
@@ -14,16 +16,11 @@
 namespace gdi {
 
 QString fromWindows1252(const char* text, int count) {
-    // The 0x80-0x9F row of Windows-1252; the other bytes are their Latin-1 code points.
-    static const char16_t kHigh[32] = {
-        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-        0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
     QString out;
     out.reserve(count);
     for (int i = 0; i < count; ++i) {
-        auto c = uint8_t(text[i]);
-        out.append(QChar(c >= 0x80 && c < 0xA0 ? kHigh[c - 0x80] : char16_t(c)));
+        char32_t c = cp1252::toUnicode(uint8_t(text[i]));
+        out.append(QChar(char16_t(c)));
     }
     return out;
 }
