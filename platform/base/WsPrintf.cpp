@@ -30,7 +30,7 @@ private:
     size_t room;
 };
 
-struct Spec {
+struct Conversion {
     bool left{false};
     bool zero{false};
     bool alternate{false};
@@ -41,15 +41,16 @@ struct Spec {
 };
 
 // A field of body characters behind an optional prefix, padded to the width.
-void field(Output& out, const Spec& spec, const char* prefix, const char* body, size_t length) {
+void field(Output& out, const Conversion& conv, const char* prefix, const char* body,
+           size_t length) {
     size_t prefixLength = std::strlen(prefix);
     size_t total = prefixLength + length;
-    size_t fill = spec.width > total ? spec.width - total : 0;
-    if (spec.left) {
+    size_t fill = conv.width > total ? conv.width - total : 0;
+    if (conv.left) {
         out.put(prefix, prefixLength);
         out.put(body, length);
         out.pad(' ', fill);
-    } else if (spec.zero) {
+    } else if (conv.zero) {
         out.put(prefix, prefixLength);
         out.pad('0', fill);
         out.put(body, length);
@@ -60,40 +61,40 @@ void field(Output& out, const Spec& spec, const char* prefix, const char* body, 
     }
 }
 
-void number(Output& out, Spec spec, int64_t value) {
-    bool isSigned = spec.type == 'd' || spec.type == 'i';
-    bool hex = spec.type == 'x' || spec.type == 'X';
+void number(Output& out, Conversion conv, int64_t value) {
+    bool isSigned = conv.type == 'd' || conv.type == 'i';
+    bool hex = conv.type == 'x' || conv.type == 'X';
     bool negative = false;
     uint64_t magnitude;
     if (isSigned) {
-        int64_t v = spec.wide ? int64_t(int32_t(value)) : int64_t(int16_t(value));
+        int64_t v = conv.wide ? int64_t(int32_t(value)) : int64_t(int16_t(value));
         negative = v < 0;
         magnitude = negative ? uint64_t(-v) : uint64_t(v);
     } else {
-        magnitude = spec.wide ? uint64_t(uint32_t(value)) : uint64_t(uint16_t(value));
+        magnitude = conv.wide ? uint64_t(uint32_t(value)) : uint64_t(uint16_t(value));
     }
     char digits[24];
     size_t n = 0;
-    const char* set = spec.type == 'X' ? "0123456789ABCDEF" : "0123456789abcdef";
+    const char* set = conv.type == 'X' ? "0123456789ABCDEF" : "0123456789abcdef";
     unsigned base = hex ? 16 : 10;
     do {
         digits[n++] = set[magnitude % base];
         magnitude /= base;
     } while (magnitude);
-    if (spec.precision == 0 && n == 1 && digits[0] == '0')
+    if (conv.precision == 0 && n == 1 && digits[0] == '0')
         n = 0;
     char body[48];
     size_t length = 0;
-    for (long k = long(n); k < spec.precision && length < 24; ++k)
+    for (long k = long(n); k < conv.precision && length < 24; ++k)
         body[length++] = '0';
     while (n)
         body[length++] = digits[--n];
     const char* prefix = negative                ? "-"
-                         : hex && spec.alternate ? (spec.type == 'X' ? "0X" : "0x")
+                         : hex && conv.alternate ? (conv.type == 'X' ? "0X" : "0x")
                                                  : "";
-    if (spec.precision >= 0)
-        spec.zero = false;
-    field(out, spec, prefix, body, length);
+    if (conv.precision >= 0)
+        conv.zero = false;
+    field(out, conv, prefix, body, length);
 }
 
 } // namespace
@@ -110,66 +111,66 @@ int formatArgs(char* buffer, size_t size, const char* format, const FormatArg* a
             continue;
         }
         ++p;
-        Spec spec;
+        Conversion conv;
         for (;; ++p) {
             if (*p == '-')
-                spec.left = true;
+                conv.left = true;
             else if (*p == '0')
-                spec.zero = true;
+                conv.zero = true;
             else if (*p == '#')
-                spec.alternate = true;
+                conv.alternate = true;
             else
                 break;
         }
         while (*p >= '0' && *p <= '9') {
-            if (spec.width < WSPRINTF_LIMIT)
-                spec.width = spec.width * 10 + size_t(*p - '0');
+            if (conv.width < WSPRINTF_LIMIT)
+                conv.width = conv.width * 10 + size_t(*p - '0');
             ++p;
         }
         if (*p == '.') {
-            spec.precision = 0;
+            conv.precision = 0;
             for (++p; *p >= '0' && *p <= '9'; ++p)
-                if (spec.precision < long(WSPRINTF_LIMIT))
-                    spec.precision = spec.precision * 10 + (*p - '0');
+                if (conv.precision < long(WSPRINTF_LIMIT))
+                    conv.precision = conv.precision * 10 + (*p - '0');
         }
         if (*p == 'l' || *p == 'L') {
-            spec.wide = true;
+            conv.wide = true;
             ++p;
         } else if (*p == 'h') {
             ++p;
         }
-        spec.type = *p;
-        if (!spec.type)
+        conv.type = *p;
+        if (!conv.type)
             break;
         ++p;
         const FormatArg* arg = next < count ? &args[next] : nullptr;
-        switch (spec.type) {
+        switch (conv.type) {
         case 'd':
         case 'i':
         case 'u':
         case 'x':
         case 'X':
             ++next;
-            number(out, spec, arg && !arg->isText ? arg->number : 0);
+            number(out, conv, arg && !arg->isText ? arg->number : 0);
             break;
         case 'c': {
             ++next;
             char c = arg && !arg->isText ? char(arg->number) : '\0';
-            spec.zero = false;
-            field(out, spec, "", &c, c ? 1 : 0);
+            conv.zero = false;
+            field(out, conv, "", &c, c ? 1 : 0);
             break;
         }
         case 's': {
             ++next;
             const char* s = arg && arg->isText ? arg->text : "";
             size_t length =
-                spec.precision >= 0 ? strnlen(s, size_t(spec.precision)) : std::strlen(s);
-            spec.zero = false;
-            field(out, spec, "", s, length);
+                conv.precision >= 0 ? strnlen(s, size_t(conv.precision)) : std::strlen(s);
+            conv.zero = false;
+            field(out, conv, "", s, length);
             break;
         }
         default:
-            out.put(spec.type);
+            out.put(conv.type);
             break;
         }
     }
