@@ -7,6 +7,7 @@
 #include <vector>
 
 class WfComponent;
+class WfWorkflow;
 
 struct ActStateDefinition {
     int16_t nameId;
@@ -71,3 +72,20 @@ const ActStateDefinition* actDefinitionsOfType(int16_t type);
 const ActStateDefinition* stateDefinitionsOfType(int16_t type);
 // The code of the first act, then state, of the type whose name equals name; 999 when none.
 int16_t codeOfName(int16_t type, const char* name);
+
+// Lookups by workflow: a type of 1 is an offer, anything else a request, unless said.
+// The state's name; empty outside states 0-8.
+std::string stateNameFor(const WfWorkflow* workflow, int16_t state);
+const ActStateDefinition* stateDefinitionsFor(const WfWorkflow* workflow);
+const ActStateDefinition* actDefinitionsFor(const WfWorkflow* workflow);
+NameList exceptionActsFor(const WfWorkflow* workflow);
+// For loop positions 0-4 the list of the workflow's type (an offer whenever the type is not
+// 0); at any other position three empty names as origins, and the component's own label
+// as the one target.
+NameList originChoicesFor(WfComponent* component, int16_t position);
+NameList targetChoicesFor(WfComponent* component, int16_t position);
+// The stored code of entry index of the end's choice list; 999 unless the component is a
+// workflow and the entry names one of its type's acts or states.
+int16_t actCodeAt(WfComponent* component, int16_t position, int16_t index, int16_t isOrigin);
+// 1 request workflow, 2 offer workflow, 0 any other component or none.
+int16_t workflowTypeCodeOf(const WfComponent* component);

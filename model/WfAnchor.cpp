@@ -1,6 +1,7 @@
 #include "model/WfAnchor.h"
 
 #include "foundation/StorageSeq.h"
+#include "model/WfBusProcess.h"
 
 V_DEFINE_ABSTRACT_CLASS(WfAnchor, WfComponent)
 
@@ -17,5 +18,16 @@ void WfAnchor::restore(StorageSeq& seq) {
 }
 
 int16_t WfAnchor::isExceptionFlow() {
+    if (!owner)
+        return 0;
+    VOrdCollect links;
+    owner->linksTo(this, links);
+    for (VObject* o : links)
+        if (static_cast<WfComponent*>(o)->isExceptionFlow())
+            return 1;
+    owner->linksFrom(this, links);
+    for (VObject* o : links)
+        if (static_cast<WfComponent*>(o)->isExceptionFlow())
+            return 1;
     return 0;
 }
