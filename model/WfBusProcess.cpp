@@ -21,7 +21,7 @@
 V_DEFINE_CLASS(WfBusProcess, WfStorableObject)
 
 namespace {
-constexpr int16_t MSG_OUT_OF_MEMORY = 4010;
+constexpr int16_t MSG_NO_MEMORY_TO_GO_ON = 4010;
 constexpr int16_t MSG_INVALID_COMPONENT = 2043;
 constexpr int16_t MSG_NO_MORE_IDS = 2046;
 constexpr int16_t TXT_PRIMARY_WORKFLOW = 4074;
@@ -72,7 +72,7 @@ WfBusProcess::WfBusProcess(const char* mapName, KelvoModel*) {
     processVersion = modelText(TXT_PROCESS_VERSION);
     auto* primary = new (std::nothrow) WfWorkflow(modelText(TXT_PRIMARY_WORKFLOW).gets(), this);
     if (!primary) {
-        AppError::report(MSG_OUT_OF_MEMORY, "wfbusprc", 795);
+        AppError::report(MSG_NO_MEMORY_TO_GO_ON, "wfbusprc", 795);
     } else {
         primary->primary = 1;
         primary->boxWidth = PRIMARY_WIDTH;

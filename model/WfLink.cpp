@@ -15,7 +15,7 @@
 V_DEFINE_CLASS(WfLink, WfComponent)
 
 namespace {
-constexpr int16_t MSG_OUT_OF_MEMORY = 4010;
+constexpr int16_t MSG_NO_MEMORY_TO_GO_ON = 4010;
 constexpr int32_t COLOUR_BLACK = 1;
 constexpr int32_t COLOUR_RED = 8;
 constexpr int16_t STYLE_SOLID = 0;
@@ -313,7 +313,7 @@ WfPosition* restoredPosition(StorageSeq& seq, const WfPosition* had, int16_t end
     seq.get(repeat, repeatId);
     auto* p = new (std::nothrow) WfPosition(end, repeat, loop);
     if (!p)
-        AppError::report(MSG_OUT_OF_MEMORY, "wflink", line);
+        AppError::report(MSG_NO_MEMORY_TO_GO_ON, "wflink", line);
     return p;
 }
 
