@@ -156,6 +156,11 @@ public:
     int16_t countErrors();
     int16_t countWarnings();
     int16_t computeAllPhases();
+    // Finding 27 for wf when another workflow has its name; that workflow, or null.
+    WfWorkflow* checkNames(WfWorkflow* wf);
+    int16_t checkAllNames();
+    // Deletes every finding equal to an earlier one; the number deleted.
+    int16_t removeDuplicateErrors();
 
     uint16_t mapKind{MAP_KIND_TESSALY};
     uint16_t mapVersion{MAP_VERSION};
@@ -198,6 +203,9 @@ public:
     int16_t useCurrency{1};
     int16_t workflowCounter{0};
     int16_t inputModel{1};
+    // The Primary Workflow's totals of the last computation; not stored.
+    CycleTime computedTotalTime;
+    CycleCost computedTotalValue;
     // Null until the first finding; owns the collection and every finding in it.
     VOrdCollect* findings{nullptr};
 

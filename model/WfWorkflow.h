@@ -16,6 +16,8 @@
 
 class CostNEffort;
 class LinkError;
+class WfConditional;
+class WfLink;
 
 enum WorkflowType : int16_t {
     WORKFLOW_REQUEST = 0,
@@ -121,6 +123,26 @@ public:
     int16_t convertInputModel(int16_t toCompletion);
     int16_t convertSpecifiedInputModel(int16_t toCompletion);
     int16_t remapLinkActs();
+    // The analysis walk of one workflow and what it asks of the links it follows.
+    void walkLinks(int16_t compute, CycleTime fromTime, int16_t fromAct, int16_t phaseEnd,
+                   const CycleTime& enteredAt);
+    static void linksFromPoint(VOrdCollect& links, VOrdCollect& out, int16_t index, int16_t isAct);
+    static void mergePath(CostNEffort& into, CostNEffort& from);
+    static int16_t mergeAlternative(CostNEffort& into, CostNEffort& from);
+    void mergeIntoResults(CostNEffort& from);
+    void passResultsToParent();
+    int16_t checkConditional(WfConditional* k, VOrdCollect& outgoing);
+    void visitTarget(WfLink* link, int16_t fromAct, int16_t compute, int16_t* depth,
+                     int16_t phaseEnd);
+    int16_t checkReturnLink(WfLink* link);
+    void visitSuccessor(WfLink* link, int16_t originIndex, int16_t compute, CycleTime fromTime,
+                        int16_t fromAct, int16_t* depth, int16_t phaseEnd, const CycleTime& endsAt);
+    void loadPhaseDurations();
+    void recordReturnDuration(WfWorkflow* parent, int16_t returnIndex, CycleTime duration);
+    void elapsedDuration(CycleTime& out, int16_t fromAct);
+    // One pass over the map from this, the Primary Workflow; 1 when it left no error.
+    int16_t analyze(int16_t compute, int16_t phaseEnd);
+    int16_t countSatisfactionLinks();
     // Releases an accumulator; installed by the analysis, which makes them.
     static void (*deleteAccumulator)(CostNEffort*);
 
