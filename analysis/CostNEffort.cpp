@@ -1,0 +1,398 @@
+#include "analysis/CostNEffort.h"
+
+#include "analysis/OwnerFigures.h"
+#include "model/WfWorkflow.h"
+
+V_DEFINE_CLASS(CostNEffort, VObject)
+
+namespace {
+
+// The workflow destroys its accumulators through this, as the model cannot see them.
+void deleteAccumulator(CostNEffort* accumulator) {
+    if (accumulator)
+        accumulator->free();
+}
+const bool accumulatorDeleterInstalled = (WfWorkflow::deleteAccumulator = deleteAccumulator, true);
+
+CycleCost amount(double v) {
+    return CycleCost(v);
+}
+
+CycleCost valueOver(const CycleCost& stored, const CycleTime& time) {
+    return amount(stored.specified != 0 ? stored.valueFor(time) : 0.0);
+}
+
+bool allValuesZero(const CycleCost v[4]) {
+    return v[0].value == 0.0 && v[1].value == 0.0 && v[2].value == 0.0 && v[3].value == 0.0;
+}
+
+// Stored values as amounts over the given phase times (entry 2 over entry2Time).
+void valuesOver(CostNEffort::Values& out, const CycleCost v[4], const CycleTime times[3],
+                const CycleTime& entry2Time, int16_t model) {
+    out[0] = valueOver(v[0], times[0]);
+    out[1] = valueOver(v[1], times[1]);
+    out[2] = amount(0.0);
+    out[4] = amount(0.0);
+    if (v[2].specified != 0) {
+        if (model == 0)
+            out[2] = amount(v[2].valueFor(entry2Time));
+        else
+            out[4] = amount(v[2].valueFor(entry2Time));
+    }
+    out[3] = valueOver(v[3], times[2]);
+    for (int i = 5; i < PhaseSpan::count; ++i)
+        out[i] = amount(0.0);
+}
+
+} // namespace
+
+CostNEffort::CostNEffort(WfWorkflow* owner) : owner(owner) {
+    (void)accumulatorDeleterInstalled;
+}
+
+CostNEffort::~CostNEffort() = default;
+
+void CostNEffort::reset() {
+    totalTime = CycleTime();
+    totalEffort = CycleTime();
+    totalValue = CycleCost();
+    spanTimes.reset();
+    spanEfforts.reset();
+    spanValues.reset();
+    spanFlags.fill(SpanFlag::unused);
+}
+
+void CostNEffort::resetAndDetach() {
+    owner = nullptr;
+    reset();
+}
+
+void CostNEffort::ensureSpanTimes() {
+    if (!spanTimes)
+        spanTimes = std::make_unique<Times>();
+}
+
+void CostNEffort::ensureSpanEfforts() {
+    if (!spanEfforts)
+        spanEfforts = std::make_unique<Times>();
+}
+
+void CostNEffort::ensureSpanValues() {
+    if (!spanValues)
+        spanValues = std::make_unique<Values>();
+}
+
+void CostNEffort::loadSpecified() {
+    if (!owner) {
+        spanTimes.reset();
+        spanEfforts.reset();
+        spanValues.reset();
+        return;
+    }
+    CycleTime t[4];
+    storedTimes(owner, t);
+    const int16_t model = inputModelOf(owner);
+    ensureSpanTimes();
+    Times& st = *spanTimes;
+    const CycleTime zero;
+    auto entered = [&](const CycleTime& x) { return x.specified != 0 ? x : zero; };
+    st[0] = entered(t[0]);
+    st[1] = entered(t[1]);
+    st[2] = zero;
+    st[4] = zero;
+    if (model == 0)
+        st[2] = entered(t[2]);
+    else
+        st[4] = entered(t[2]);
+    st[3] = entered(t[3]);
+    for (int i = 5; i < PhaseSpan::count; ++i)
+        st[i] = zero;
+
+    CycleCost v[4];
+    storedValues(owner, v);
+    if (allValuesZero(v)) {
+        spanValues.reset();
+        return;
+    }
+    ensureSpanValues();
+    const CycleTime times[3] = {st[0], st[1], st[3]};
+    valuesOver(*spanValues, v, times, model == 0 ? st[2] : st[4], model);
+}
+
+void CostNEffort::loadValuesForComputedTimes(const CostNEffort& timesSource) {
+    if (!owner) {
+        spanTimes.reset();
+        spanEfforts.reset();
+        spanValues.reset();
+        return;
+    }
+    CycleTime c[4];
+    int16_t flags[4];
+    if (timesSource.owner)
+        timesSource.owner->getPhaseCycleTimes(c, flags);
+    CycleCost v[4];
+    storedValues(owner, v);
+    if (allValuesZero(v)) {
+        spanValues.reset();
+        return;
+    }
+    ensureSpanValues();
+    const int16_t model = inputModelOf(owner);
+    const CycleTime times[3] = {c[0], c[1], c[3]};
+    valuesOver(*spanValues, v, times, model == 0 ? c[2] : c[2] + c[1], model);
+}
+
+int16_t CostNEffort::isTimeSpecified(int16_t phase) const {
+    if (!owner)
+        return 0;
+    CycleTime t[4];
+    storedTimes(owner, t);
+    const int16_t entry = storedEntryOfPhase(owner, phase);
+    return entry >= 0 && t[entry].specified == 1 ? 1 : 0;
+}
+
+int16_t CostNEffort::isValueSpecified(int16_t phase) const {
+    if (!owner)
+        return 0;
+    CycleCost v[4];
+    storedValues(owner, v);
+    const int16_t entry = storedEntryOfPhase(owner, phase);
+    return entry >= 0 && v[entry].specified == 1 ? 1 : 0;
+}
+
+int16_t CostNEffort::spanOf(int16_t originIsAct, int16_t originIndex, int16_t returnIsAct,
+                            int16_t returnIndex) const {
+    if (!owner)
+        return PhaseSpan::none;
+    return spanOfPoints(isRequestOf(owner), originIsAct, originIndex, returnIsAct, returnIndex);
+}
+
+void CostNEffort::setSpanFlag(int16_t originIsAct, int16_t originIndex, int16_t returnIsAct,
+                              int16_t returnIndex, int16_t value) {
+    const int16_t span = spanOf(originIsAct, originIndex, returnIsAct, returnIndex);
+    if (span >= 0 && span < PhaseSpan::count)
+        spanFlags[span] = value;
+}
+
+void CostNEffort::mergeTimes(const CostNEffort& other, int16_t mode) {
+    if (!other.spanTimes)
+        return;
+    ensureSpanTimes();
+    Times& mine = *spanTimes;
+    const Times& theirs = *other.spanTimes;
+    for (int16_t i = 0; i < PhaseSpan::count; ++i) {
+        if (mode == 0)
+            mine[i] = mine[i] + theirs[i];
+        else if (mode == 1 && mine[i] < theirs[i])
+            mine[i] = theirs[i];
+        else if (mode == 2 && isTimeSpecified(i) == 1)
+            mine[i] = theirs[i];
+    }
+}
+
+void CostNEffort::mergeEfforts(const CostNEffort& other, int16_t mode) {
+    if (!other.spanEfforts)
+        return;
+    ensureSpanEfforts();
+    Times& mine = *spanEfforts;
+    const Times& theirs = *other.spanEfforts;
+    for (int i = 0; i < PhaseSpan::count; ++i) {
+        if (mode == 0)
+            mine[i] = mine[i] + theirs[i];
+        else if (mode == 1 && mine[i] < theirs[i])
+            mine[i] = theirs[i];
+    }
+}
+
+namespace {
+
+// The value of the spans that count for an alternative: the kept and the open ones.
+CycleCost countedValue(const CostNEffort& acc) {
+    CycleCost sum = amount(0.0);
+    for (int16_t i = 0; i < PhaseSpan::count; ++i) {
+        if (acc.spanFlags[i] == SpanFlag::kept || isOpenSpan(i))
+            sum = sum + (*acc.spanValues)[i];
+    }
+    return sum;
+}
+
+} // namespace
+
+int16_t CostNEffort::mergeValues(const CostNEffort& other, int16_t mode) {
+    if (!other.spanValues)
+        return 0;
+    ensureSpanValues();
+    Values& mine = *spanValues;
+    const Values& theirs = *other.spanValues;
+    switch (mode) {
+    case 0:
+        for (int i = 0; i < PhaseSpan::count; ++i)
+            mine[i] = mine[i] + theirs[i];
+        return 1;
+    case 1:
+        if (countedValue(other).value > countedValue(*this).value) {
+            mine = theirs;
+            return 1;
+        }
+        return 2;
+    case 2:
+        for (int16_t i = 0; i < PhaseSpan::count; ++i) {
+            if (isValueSpecified(i) == 1)
+                mine[i] = theirs[i];
+        }
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+void mergeSpanFlags(CostNEffort& into, const CostNEffort& from) {
+    for (int i = 0; i < PhaseSpan::count; ++i) {
+        const int16_t f = from.spanFlags[i];
+        if (f == SpanFlag::unused)
+            continue;
+        if (f == SpanFlag::kept || into.spanFlags[i] != SpanFlag::kept)
+            into.spanFlags[i] = f;
+    }
+}
+
+void mergeAlternativeFlags(CostNEffort& into, const CostNEffort& from, int16_t outcome) {
+    for (int i = 0; i < PhaseSpan::count; ++i) {
+        int16_t& flag = into.spanFlags[i];
+        const int16_t f = from.spanFlags[i];
+        if (outcome == 1) {
+            if (flag == SpanFlag::kept)
+                flag = SpanFlag::alternative;
+            if (f != SpanFlag::unused)
+                flag = f;
+        } else if (outcome == 2) {
+            if (f != SpanFlag::unused && flag != SpanFlag::kept)
+                flag = SpanFlag::alternative;
+        }
+    }
+}
+
+void CostNEffort::addContribution(const CostNEffort& results) {
+    ensureSpanValues();
+    ensureSpanEfforts();
+    ensureSpanTimes();
+
+    // The value counts once: in the one kept span, or in the preferred of several.
+    int16_t kept = 0;
+    int16_t first = PhaseSpan::none;
+    for (int16_t i = 0; i < PhaseSpan::count; ++i) {
+        if (spanFlags[i] == SpanFlag::kept) {
+            if (kept++ == 0)
+                first = i;
+        }
+    }
+    int16_t valueSpan = first;
+    if (kept > 1) {
+        if (spanFlags[2] == SpanFlag::kept)
+            valueSpan = 2;
+        else if (spanFlags[1] == SpanFlag::kept)
+            valueSpan = 1;
+        else if (spanFlags[3] == SpanFlag::kept)
+            valueSpan = 3;
+    }
+
+    Times& times = *spanTimes;
+    Times& efforts = *spanEfforts;
+    Values& values = *spanValues;
+    for (int16_t i = 0; i < PhaseSpan::count; ++i) {
+        if (spanFlags[i] == SpanFlag::unused)
+            continue;
+        times[i] = times[i] + results.totalTime;
+        efforts[i] = efforts[i] + results.totalEffort;
+        if (i == valueSpan)
+            values[i] = values[i] + results.totalValue;
+    }
+
+    if (valueSpan == PhaseSpan::none && owner) {
+        const int16_t open = spanOf(owner->currentOriginIsAct, owner->currentOriginIndex, 0, -1);
+        if (open >= 0 && open < PhaseSpan::count)
+            values[open] = values[open] + results.totalValue;
+    }
+}
+
+int16_t CostNEffort::computeTotalTime(int16_t startAct, CycleTime& out) const {
+    if (!spanTimes) {
+        out = CycleTime();
+        return 1;
+    }
+    reconcileTimes(startAct, out, *spanTimes, nullptr, nullptr);
+    return 1;
+}
+
+int16_t CostNEffort::computeTotalEffort(int16_t startAct, CycleTime& out) const {
+    if (!spanEfforts)
+        return computeTotalTime(startAct, out);
+    reconcileTimes(startAct, out, *spanEfforts, nullptr, nullptr);
+    return 1;
+}
+
+int16_t CostNEffort::computeTotalValue(int16_t startAct, CycleCost& out) const {
+    reconcileValues(startAct, out, spanValues.get(), nullptr, nullptr, nullptr, nullptr);
+    return 1;
+}
+
+int16_t CostNEffort::computedPhaseTimes(int16_t startAct, CycleTime out[4],
+                                        int16_t flags[4]) const {
+    if (spanTimes) {
+        Times phases{};
+        CycleTime total;
+        reconcileTimes(startAct, total, *spanTimes, &phases, flags);
+        for (int k = 0; k < 4; ++k)
+            out[k] = phases[k];
+        return 1;
+    }
+    for (int k = 0; k < 4; ++k)
+        out[k] = CycleTime();
+    flags[0] = isTimeSpecified(Phase::preparation);
+    flags[1] = isTimeSpecified(Phase::negotiation);
+    flags[2] = inputModelOf(owner) == 1 && isTimeSpecified(Phase::completion) == 1 &&
+                       isTimeSpecified(Phase::negotiation) == 1
+                   ? 1
+                   : isTimeSpecified(Phase::minimumPerformance);
+    flags[3] = isTimeSpecified(Phase::acceptance);
+    if (startAct == StartAct::initiate) {
+        flags[0] = PhaseFlag::beforeStart;
+    } else if (startAct == StartAct::agree) {
+        flags[0] = PhaseFlag::beforeStart;
+        flags[1] = PhaseFlag::beforeStart;
+    }
+    return 1;
+}
+
+int16_t CostNEffort::computedPhaseValues(int16_t startAct, CycleCost out[4],
+                                         int16_t flags[4]) const {
+    Values phases{};
+    CycleCost total;
+    reconcileValues(startAct, total, spanValues.get(), &phases, flags, nullptr, nullptr);
+    for (int k = 0; k < 4; ++k)
+        out[k] = phases[k];
+    return 1;
+}
+
+int16_t CostNEffort::additionalValue(CycleCost& out) const {
+    if (!owner || !spanValues) {
+        out = CycleCost();
+        return 0;
+    }
+    const Values& v = *spanValues;
+    out = v[8] + v[9] + v[10] + v[11];
+    return out.isZero() ? 0 : 1;
+}
+
+CycleCost takeCommon(CycleCost& a, CycleCost& b) {
+    if (a.value > b.value) {
+        const CycleCost common = b;
+        a = a - b;
+        b = amount(0.0);
+        return common;
+    }
+    const CycleCost common = a;
+    b = b - a;
+    a = amount(0.0);
+    return common;
+}

@@ -1,0 +1,142 @@
+// The analysis's working record of one workflow: a cycle time, an effort and a value for
+// each of the twelve phase spans, twelve span flags and three totals. Subordinate
+// workflows charge their totals to the spans of their parent during which they run.
+#pragma once
+
+#include "analysis/PhaseSpans.h"
+#include "model/CycleCost.h"
+#include "model/CycleTime.h"
+#include "platform/base/VObject.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+class WfWorkflow;
+
+// How a phase's figure came about.
+namespace PhaseFlag {
+constexpr int16_t computed = 0;
+constexpr int16_t entered = 1;
+// The phase lies before the state in which the workflow starts.
+constexpr int16_t beforeStart = 0x4000;
+} // namespace PhaseFlag
+
+// The figures of a span.
+namespace SpanFlag {
+constexpr int16_t unused = 0;
+// A subordinate runs here on the path that counts.
+constexpr int16_t kept = 1;
+// A subordinate runs here only on an alternative that was not kept.
+constexpr int16_t alternative = 2;
+} // namespace SpanFlag
+
+// The acts through which the walk enters a workflow.
+namespace StartAct {
+constexpr int16_t none = -1;
+constexpr int16_t activate = 0;
+constexpr int16_t initiate = 1;
+constexpr int16_t agree = 3;
+} // namespace StartAct
+
+// The four phases of a loop, and the fifth number for Completion in the specified tests.
+namespace Phase {
+constexpr int16_t preparation = 0;
+constexpr int16_t negotiation = 1;
+constexpr int16_t minimumPerformance = 2;
+constexpr int16_t acceptance = 3;
+constexpr int16_t completion = 4;
+} // namespace Phase
+
+class CostNEffort : public VObject {
+    V_DECLARE_CLASS(CostNEffort)
+public:
+    using Times = std::array<CycleTime, PhaseSpan::count>;
+    using Values = std::array<CycleCost, PhaseSpan::count>;
+
+    explicit CostNEffort(WfWorkflow* owner = nullptr);
+    ~CostNEffort() override;
+    CostNEffort(const CostNEffort&) = delete;
+    CostNEffort& operator=(const CostNEffort&) = delete;
+
+    // Totals zero, arrays absent, flags 0; the owner stays.
+    void reset() override;
+    void resetAndDetach();
+    void ensureSpanTimes();
+    void ensureSpanEfforts();
+    void ensureSpanValues();
+
+    // Loading the owner's entered figures.
+    void loadSpecified();
+    void loadValuesForComputedTimes(const CostNEffort& timesSource);
+    int16_t isTimeSpecified(int16_t phase) const;
+    int16_t isValueSpecified(int16_t phase) const;
+
+    // Span flags.
+    int16_t spanOf(int16_t originIsAct, int16_t originIndex, int16_t returnIsAct,
+                   int16_t returnIndex) const;
+    void setSpanFlag(int16_t originIsAct, int16_t originIndex, int16_t returnIsAct,
+                     int16_t returnIndex, int16_t value);
+
+    // Merges from another accumulator, which stays as it is. Modes: 0 sum, 1 maximum (values:
+    // the better of two alternatives), 2 take the other's entry where the owner specifies
+    // the phase.
+    void mergeTimes(const CostNEffort& other, int16_t mode);
+    void mergeEfforts(const CostNEffort& other, int16_t mode);
+    // 0 the other has no values; 1 merged (mode 1: the other replaced these); 2 kept these.
+    int16_t mergeValues(const CostNEffort& other, int16_t mode);
+    // Called on a workflow's contribution with the same workflow's results.
+    void addContribution(const CostNEffort& results);
+
+    // Totals and phase figures; each returns 1.
+    int16_t computeTotalTime(int16_t startAct, CycleTime& out) const;
+    int16_t computeTotalEffort(int16_t startAct, CycleTime& out) const;
+    int16_t computeTotalValue(int16_t startAct, CycleCost& out) const;
+    int16_t computedPhaseTimes(int16_t startAct, CycleTime out[4], int16_t flags[4]) const;
+    int16_t computedPhaseValues(int16_t startAct, CycleCost out[4], int16_t flags[4]) const;
+    // The value of subordinates that never return; 1 when it is not zero.
+    int16_t additionalValue(CycleCost& out) const;
+
+    // Reconciliations of the span figures with the owner's entered phase figures.
+    void reconcileTimes(int16_t startAct, CycleTime& total, const Times& spans, Times* phases,
+                        int16_t* phaseFlags) const;
+    void reconcileValues(int16_t startAct, CycleCost& total, const Values* spans, Values* phases,
+                         int16_t* phaseFlags, Values* excess, Values* leftover) const;
+    void distributeValues(const Values& spans, const Values* specified, Values& phases,
+                          Values* excess, Values* leftover) const;
+
+    // Computed-versus-specified checks; they file findings on the owner.
+    void checkCycleTimes(int16_t startAct) const;
+    void checkValues(int16_t startAct) const;
+    void reportCycleTimeFinding(int16_t span, const CycleTime& specified, const CycleTime& computed,
+                                int16_t code) const;
+    void reportValueFinding(int16_t span, const CycleCost& first, const CycleCost& second,
+                            int16_t code) const;
+    // The overrun of the Primary Workflow's end; 1 when it filed a finding.
+    int16_t checkPhaseEnds() const;
+
+    // Elapsed time from the start of the Primary Workflow to the start (throughPhaseEnd 0) or
+    // the end (1) of the phase of an act or state of the owner.
+    CycleTime elapsedTo(int16_t startAct, int16_t isAct, int16_t index,
+                        int16_t throughPhaseEnd) const;
+    int16_t specifiedPhaseTimes(CycleTime out[4], int16_t flags[4]);
+    int16_t specifiedPhaseValues(CycleCost out[4], int16_t flags[4]);
+    // Removes the entered figures of every phase in which subordinates run; 1 when any went.
+    int16_t computeAllPhases();
+
+    WfWorkflow* owner{nullptr};
+    std::unique_ptr<Times> spanTimes;
+    std::unique_ptr<Times> spanEfforts;
+    std::unique_ptr<Values> spanValues;
+    std::array<int16_t, PhaseSpan::count> spanFlags{};
+    CycleTime totalTime;
+    CycleTime totalEffort;
+    CycleCost totalValue;
+};
+
+// The union of the flags of two accumulators: 1 wins over 2, 0 never overwrites.
+void mergeSpanFlags(CostNEffort& into, const CostNEffort& from);
+// The flags after an alternative merge with the outcome of CostNEffort::mergeValues.
+void mergeAlternativeFlags(CostNEffort& into, const CostNEffort& from, int16_t outcome);
+// Subtracts the smaller of two amounts from both and returns it.
+CycleCost takeCommon(CycleCost& a, CycleCost& b);

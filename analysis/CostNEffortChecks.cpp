@@ -1,0 +1,218 @@
+// The checks of a workflow's entered phase figures against what its subordinate workflows
+// need, and of its phase ends against the end of the Primary Workflow.
+#include "analysis/CostNEffort.h"
+
+#include "analysis/OwnerFigures.h"
+#include "model/WfBusProcess.h"
+#include "model/WfWorkflow.h"
+
+namespace {
+
+constexpr int16_t WARNING = 0;
+constexpr int16_t INFORMATION = 2;
+
+std::string spanText(const WfWorkflow* owner, int16_t span) {
+    return phaseListText(span, isRequestOf(owner)).str();
+}
+
+} // namespace
+
+void CostNEffort::reportCycleTimeFinding(int16_t span, const CycleTime& specified,
+                                         const CycleTime& computed, int16_t code) const {
+    if (!owner || specified == computed)
+        return;
+    if (code < 0) {
+        const int16_t found = specified > computed ? 40 : 30;
+        fileFinding(owner, found, found == 40 ? INFORMATION : WARNING,
+                    {spanText(owner, span), timeText(computed), timeText(specified)});
+    } else if (code == 45) {
+        fileFinding(owner, 45, WARNING, {timeText(computed), timeText(specified)});
+    }
+}
+
+void CostNEffort::reportValueFinding(int16_t span, const CycleCost& first, const CycleCost& second,
+                                     int16_t code) const {
+    if (!owner)
+        return;
+    switch (code) {
+    case 31:
+    case 41:
+        fileFinding(
+            owner, code, code == 41 ? INFORMATION : WARNING,
+            {spanText(owner, span), moneyText(owner, second.value), moneyText(owner, first.value)});
+        break;
+    case 46:
+        fileFinding(owner, 46, WARNING,
+                    {moneyText(owner, second.value), moneyText(owner, first.value)});
+        break;
+    default:
+        break;
+    }
+}
+
+void CostNEffort::checkCycleTimes(int16_t startAct) const {
+    const Times computed = spanTimes ? *spanTimes : Times{};
+    Times rec{};
+    CycleTime total;
+    reconcileTimes(startAct, total, computed, &rec, nullptr);
+
+    auto spec = [&](int16_t phase) { return isTimeSpecified(phase) == 1; };
+    bool performanceFixed;
+    bool completionFixed;
+    if (inputModelOf(owner) == 0) {
+        performanceFixed = spec(2);
+        completionFixed = spec(2) && spec(1);
+    } else {
+        completionFixed = spec(4);
+        performanceFixed = spec(4) && (spec(1) || spanFlags[1] == SpanFlag::unused);
+    }
+
+    for (int16_t s = 0; s <= PhaseSpan::negotiationToAcceptance; ++s) {
+        if (spanFlags[s] == SpanFlag::unused)
+            continue;
+        CycleTime r;
+        bool mayBeShorter = false;
+        bool isFixed = false;
+        switch (s) {
+        case 0:
+        case 3:
+            r = rec[s];
+            mayBeShorter = isFixed = spec(s);
+            break;
+        case 1:
+            r = rec[1];
+            mayBeShorter = spec(1) || spec(4);
+            isFixed = spec(1);
+            break;
+        case 2:
+            r = rec[2];
+            mayBeShorter = spec(2) || spec(4);
+            isFixed = performanceFixed;
+            break;
+        case 4:
+            r = rec[1] + rec[2];
+            mayBeShorter = spec(1) || spec(2) || spec(4);
+            isFixed = completionFixed;
+            break;
+        case 5:
+            r = rec[2] + rec[3];
+            mayBeShorter = spec(3) || spec(2) || spec(4);
+            isFixed = spec(3) && performanceFixed;
+            break;
+        default:
+            r = rec[1] + rec[2] + rec[3];
+            mayBeShorter = spec(3) || spec(1) || spec(2) || spec(4);
+            isFixed = spec(3) && spec(1) && performanceFixed;
+            break;
+        }
+        if (r < computed[s] && mayBeShorter)
+            reportCycleTimeFinding(s, r, computed[s], -1);
+        else if (r > computed[s] && isFixed)
+            reportCycleTimeFinding(s, r, computed[s], -1);
+    }
+
+    if (spec(Phase::completion) && computed[1] > rec[4])
+        reportCycleTimeFinding(PhaseSpan::negotiation, rec[4], computed[1], 45);
+}
+
+void CostNEffort::checkValues(int16_t startAct) const {
+    CostNEffort scratch(owner);
+    scratch.loadSpecified();
+    scratch.loadValuesForComputedTimes(*this);
+    scratch.ensureSpanValues();
+    const Values& spec = *scratch.spanValues;
+
+    const Values computed = spanValues ? *spanValues : Values{};
+    Values rec{};
+    Values excess{};
+    Values leftover{};
+    CycleCost total;
+    reconcileValues(startAct, total, &computed, &rec, nullptr, &excess, &leftover);
+
+    auto kept = [&](int s) { return spanFlags[s] == SpanFlag::kept; };
+    const CycleCost zero(0.0);
+    for (int16_t s = 0; s <= PhaseSpan::negotiationToAcceptance; ++s) {
+        if (!excess[s].isZero())
+            reportValueFinding(s, excess[s], computed[s], 31);
+        if (leftover[s].isZero())
+            continue;
+        bool relevant = false;
+        switch (s) {
+        case 0:
+            relevant = kept(0);
+            break;
+        case 1:
+            relevant = kept(1) || kept(4) || kept(6);
+            break;
+        case 2:
+            relevant = kept(2) || kept(5) || kept(4) || kept(6);
+            break;
+        case 3:
+            relevant = kept(3) || kept(5) || kept(6);
+            break;
+        case 4:
+            relevant = kept(1) || kept(2) || kept(4);
+            break;
+        default:
+            break;
+        }
+        if (!relevant)
+            continue;
+        if (s == 4 && (isValueSpecified(Phase::negotiation) == 1 || kept(1))) {
+            // The Minimum Performance share of an entered Completion, against what was used.
+            if (kept(2) || kept(5) || kept(4) || kept(6)) {
+                const CycleCost a = spec[4] > spec[1] ? spec[4] - spec[1] : zero;
+                const CycleCost b = leftover[4] > leftover[1] ? leftover[4] - leftover[1] : zero;
+                if (!b.isZero() && a > b)
+                    reportValueFinding(PhaseSpan::minimumPerformance, a, a - b, 41);
+            }
+            continue;
+        }
+        reportValueFinding(s, spec[s], spec[s] - leftover[s], 41);
+    }
+
+    if (isValueSpecified(Phase::completion) == 1) {
+        if (computed[1] > spec[4])
+            reportValueFinding(PhaseSpan::negotiation, spec[4], computed[1], 46);
+        else if (spec[1] > spec[4])
+            reportValueFinding(PhaseSpan::negotiation, spec[4], spec[1], 46);
+    }
+}
+
+int16_t CostNEffort::checkPhaseEnds() const {
+    if (!owner)
+        return 0;
+    WfBusProcess* process = processOf(owner);
+    WfWorkflow* primary = process ? primaryWorkflowOf(process) : nullptr;
+    if (!primary)
+        return 0;
+    const CycleTime end = primary->endTime;
+    if (owner->startTime > end || !(owner->endTime > end))
+        return 0;
+
+    CycleTime shown[4];
+    int16_t flags[4];
+    if (owner->getPhaseCycleTimes(shown, flags) == 0)
+        return 0;
+
+    CostNEffort scratch(owner);
+    scratch.loadSpecified();
+    const Times& st = *scratch.spanTimes;
+    const CycleTime entered[4] = {
+        st[0], st[1], inputModelOf(owner) == 0 ? st[2] : differenceOrZero(st[4], st[1]), st[3]};
+
+    CycleTime t = owner->startTime;
+    for (int16_t k = 0; k < 4; ++k) {
+        if (k < 2 && flags[k] == PhaseFlag::beforeStart)
+            continue;
+        t = t + shown[k];
+        if (t > end) {
+            // A phase lengthened by its subordinates is reported by the cycle-time check.
+            if (entered[k] < shown[k])
+                return 0;
+            fileFinding(owner, 43, WARNING, {spanText(owner, k), timeText(t), timeText(end)});
+            return 1;
+        }
+    }
+    return 0;
+}

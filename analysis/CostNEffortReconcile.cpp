@@ -1,0 +1,320 @@
+// The reconciliations that join the figures of subordinate workflows, per span, with the
+// phase figures the user entered.
+#include "analysis/CostNEffort.h"
+
+#include "analysis/OwnerFigures.h"
+
+namespace {
+
+CycleTime longer(const CycleTime& a, const CycleTime& b) {
+    return a > b ? a : b;
+}
+
+CycleCost zeroAmount() {
+    return CycleCost(0.0);
+}
+
+} // namespace
+
+void CostNEffort::reconcileTimes(int16_t startAct, CycleTime& total, const Times& spans,
+                                 Times* phases, int16_t* phaseFlags) const {
+    const Times input = spans;
+    Times scratchPhases{};
+    Times& out = phases ? *phases : scratchPhases;
+    out = input;
+
+    const bool prepSpec = isTimeSpecified(Phase::preparation) == 1;
+    const bool negSpec = isTimeSpecified(Phase::negotiation) == 1;
+    const bool mpSpec = isTimeSpecified(Phase::minimumPerformance) == 1;
+    const bool accSpec = isTimeSpecified(Phase::acceptance) == 1;
+    const bool compSpec = isTimeSpecified(Phase::completion) == 1;
+    if (phaseFlags) {
+        phaseFlags[0] = prepSpec;
+        phaseFlags[1] = negSpec;
+        phaseFlags[2] = mpSpec;
+        phaseFlags[3] = accSpec;
+    }
+
+    CostNEffort scratch(owner);
+    scratch.loadSpecified();
+    bool mpFixed = mpSpec;
+    const CycleTime zero;
+    const CycleTime completionEntered = scratch.spanTimes ? (*scratch.spanTimes)[4] : zero;
+
+    if (scratch.spanTimes) {
+        const Times& spec = *scratch.spanTimes;
+        if (prepSpec)
+            out[0] = spec[0];
+        if (negSpec)
+            out[1] = spec[1];
+        else if (compSpec && out[1] > spec[4])
+            out[1] = spec[4];
+        if (mpSpec) {
+            out[2] = spec[2];
+        } else if (compSpec) {
+            if (negSpec)
+                out[2] = spec[1] > spec[4] ? zero : spec[4] - spec[1];
+            else
+                out[2] = spec[4] > out[1] ? spec[4] - out[1] : zero;
+            if (phaseFlags)
+                phaseFlags[2] = PhaseFlag::entered;
+            mpFixed = true;
+        }
+        if (accSpec)
+            out[3] = spec[3];
+    }
+
+    if (startAct == StartAct::initiate) {
+        out[0] = zero;
+        if (phaseFlags)
+            phaseFlags[0] = PhaseFlag::beforeStart;
+    } else if (startAct == StartAct::agree) {
+        out[0] = zero;
+        out[1] = zero;
+        out[4] = zero;
+        out[6] = zero;
+        if (phaseFlags) {
+            phaseFlags[0] = PhaseFlag::beforeStart;
+            phaseFlags[1] = PhaseFlag::beforeStart;
+        }
+    }
+
+    const CycleTime a = out[0] + out[1] + out[2] + out[3];
+    const CycleTime b = out[0] + out[4] + out[3];
+    const CycleTime c = out[0] + out[1] + out[5];
+    const CycleTime d = out[0] + out[6];
+    const CycleTime longest = longer(longer(a, b), longer(c, d));
+
+    // A longer path than the four phases gives its surplus to a phase that is not entered.
+    if (longest > a) {
+        const CycleTime diff = longest - a;
+        if (!mpFixed) {
+            out[2] = out[2] + diff;
+        } else if (longest == b && !negSpec) {
+            out[1] = out[1] + diff;
+            if (compSpec && out[1] + out[2] > completionEntered) {
+                if (completionEntered > out[2])
+                    out[1] = completionEntered - out[2];
+                else
+                    out[1] = out[1] - diff;
+            }
+        } else if (longest == c && !accSpec) {
+            out[3] = out[3] + diff;
+        } else if (longest == d) {
+            CycleTime rest = diff;
+            if (!negSpec) {
+                if (compSpec && out[1] + out[2] + diff > completionEntered) {
+                    const CycleTime share = differenceOrZero(completionEntered, out[1] + out[2]);
+                    out[1] = out[1] + share;
+                    rest = diff - share;
+                } else {
+                    out[1] = out[1] + diff;
+                    rest = zero;
+                }
+            }
+            if (!rest.isZero() && !accSpec)
+                out[3] = out[3] + rest;
+        }
+    }
+
+    total = out[0] + out[1] + out[2] + out[3];
+    out[4] = compSpec ? completionEntered : out[1] + out[2];
+}
+
+void CostNEffort::reconcileValues(int16_t startAct, CycleCost& total, const Values* spans,
+                                  Values* phases, int16_t* phaseFlags, Values* excess,
+                                  Values* leftover) const {
+    Values scratchPhases{};
+    Values& out = phases ? *phases : scratchPhases;
+
+    CostNEffort scratch(owner);
+    scratch.loadSpecified();
+    scratch.loadValuesForComputedTimes(*this);
+
+    const bool compSpec = isValueSpecified(Phase::completion) == 1;
+    if (phaseFlags) {
+        phaseFlags[0] = isValueSpecified(Phase::preparation);
+        phaseFlags[1] = isValueSpecified(Phase::negotiation);
+        phaseFlags[2] = isValueSpecified(Phase::minimumPerformance) == 1 || compSpec;
+        phaseFlags[3] = isValueSpecified(Phase::acceptance);
+    }
+
+    if (spans) {
+        distributeValues(*spans, scratch.spanValues.get(), out, excess, leftover);
+    } else if (scratch.spanValues) {
+        const Values& spec = *scratch.spanValues;
+        out[0] = spec[0];
+        out[1] = spec[1];
+        out[3] = spec[3];
+        if (inputModelOf(owner) == 0)
+            out[2] = spec[2];
+        else
+            out[2] = spec[4] > spec[1] ? spec[4] - spec[1] : zeroAmount();
+        if (excess)
+            excess->fill(zeroAmount());
+        if (leftover)
+            leftover->fill(zeroAmount());
+    }
+
+    if (startAct == StartAct::initiate) {
+        out[0] = zeroAmount();
+        out[8] = zeroAmount();
+        if (phaseFlags)
+            phaseFlags[0] = PhaseFlag::beforeStart;
+    } else if (startAct == StartAct::agree) {
+        for (int i : {0, 1, 4, 6, 8, 9})
+            out[i] = zeroAmount();
+        if (phaseFlags) {
+            phaseFlags[0] = PhaseFlag::beforeStart;
+            phaseFlags[1] = PhaseFlag::beforeStart;
+        }
+    }
+
+    total = out[0] + out[1] + out[2] + out[3];
+    if (compSpec)
+        out[4] = scratch.spanValues ? (*scratch.spanValues)[4] : zeroAmount();
+    else
+        out[4] = out[1] + out[2];
+    total = total + out[7] + out[8] + out[9] + out[10] + out[11];
+}
+
+void CostNEffort::distributeValues(const Values& spans, const Values* specified, Values& phases,
+                                   Values* excess, Values* leftover) const {
+    const Values& v = spans;
+    const Values none{};
+    const Values& p = specified ? *specified : none;
+    Values& o = phases;
+    Values e{};
+    Values w = p;
+    o = v;
+
+    const bool spec[5] = {isValueSpecified(0) == 1, isValueSpecified(1) == 1,
+                          isValueSpecified(2) == 1, isValueSpecified(3) == 1,
+                          isValueSpecified(4) == 1};
+    const bool negSpec = spec[1];
+    const bool mpSpec = spec[2];
+    const bool accSpec = spec[3];
+    const bool compSpec = spec[4];
+    auto onPath = [&](int s) { return spanFlags[s] == SpanFlag::kept; };
+    // What the Completion budget loses to Negotiation, never below zero.
+    auto takeFromNegotiationBudget = [&](const CycleCost& m) {
+        w[1] = w[1] > m ? w[1] - m : zeroAmount();
+    };
+
+    for (int ph = 0; ph < 4; ++ph) {
+        if (spec[ph]) {
+            o[ph] = w[ph];
+            if (onPath(ph)) {
+                CycleCost used;
+                if (v[ph] > w[ph]) {
+                    e[ph] = v[ph] - w[ph];
+                    used = w[ph];
+                    w[ph] = zeroAmount();
+                } else {
+                    used = v[ph];
+                    w[ph] = w[ph] - v[ph];
+                }
+                if (ph == 1 && compSpec)
+                    w[4] = w[4] > used ? w[4] - used : zeroAmount();
+            }
+        } else if (ph == 1 && compSpec && onPath(1)) {
+            if (v[1] > w[4]) {
+                e[1] = v[1] - w[4];
+                o[1] = w[4];
+                w[4] = zeroAmount();
+            } else {
+                w[4] = w[4] - v[1];
+            }
+        } else if (ph == 2 && compSpec) {
+            if (negSpec)
+                o[2] = p[4] > p[1] ? p[4] - p[1] : zeroAmount();
+            else
+                o[2] = w[4];
+            if (onPath(2)) {
+                if (v[2] > o[2]) {
+                    e[2] = v[2] - o[2];
+                    w[4] = zeroAmount();
+                } else {
+                    w[4] = w[4] - v[2];
+                }
+            }
+        }
+    }
+
+    if (onPath(4)) {
+        CycleCost rem = v[4];
+        if (compSpec) {
+            takeFromNegotiationBudget(takeCommon(rem, w[4]));
+        } else {
+            if (mpSpec)
+                takeCommon(rem, w[2]);
+            if (!rem.isZero() && negSpec)
+                takeCommon(rem, w[1]);
+            if (!rem.isZero() && !mpSpec) {
+                o[2] = o[2] + rem;
+                rem = zeroAmount();
+            }
+            if (!rem.isZero() && !negSpec) {
+                o[1] = o[1] + rem;
+                rem = zeroAmount();
+            }
+        }
+        e[4] = rem;
+    }
+
+    if (onPath(5)) {
+        CycleCost rem = v[5];
+        if (mpSpec) {
+            takeCommon(rem, w[2]);
+        } else if (compSpec && negSpec) {
+            if (w[4] > w[1]) {
+                CycleCost share = w[4] - w[1];
+                const CycleCost m = takeCommon(rem, share);
+                w[4] = w[4] - m;
+            }
+        } else if (compSpec) {
+            takeFromNegotiationBudget(takeCommon(rem, w[4]));
+        }
+        if (!rem.isZero() && accSpec)
+            takeCommon(rem, w[3]);
+        if (!rem.isZero() && !mpSpec && !compSpec) {
+            o[2] = o[2] + rem;
+            rem = zeroAmount();
+        }
+        if (!rem.isZero() && !accSpec) {
+            o[3] = o[3] + rem;
+            rem = zeroAmount();
+        }
+        e[5] = rem;
+    }
+
+    if (onPath(6)) {
+        CycleCost rem = v[6];
+        if (mpSpec)
+            takeCommon(rem, w[2]);
+        else if (compSpec)
+            takeFromNegotiationBudget(takeCommon(rem, w[4]));
+        if (!rem.isZero() && negSpec)
+            takeCommon(rem, w[1]);
+        if (!rem.isZero() && accSpec)
+            takeCommon(rem, w[3]);
+        if (!rem.isZero() && !mpSpec && !compSpec) {
+            o[2] = o[2] + rem;
+            rem = zeroAmount();
+        }
+        if (!rem.isZero() && !negSpec && !compSpec) {
+            o[1] = o[1] + rem;
+            rem = zeroAmount();
+        }
+        if (!rem.isZero() && !accSpec) {
+            o[3] = o[3] + rem;
+            rem = zeroAmount();
+        }
+        e[6] = rem;
+    }
+
+    if (excess)
+        *excess = e;
+    if (leftover)
+        *leftover = w;
+}
