@@ -1,6 +1,7 @@
 #include "model/WfBusProcess.h"
 
 #include "foundation/AppError.h"
+#include "foundation/AppEvent.h"
 #include "foundation/StorageSeq.h"
 #include "model/AppSettings.h"
 #include "model/LinkError.h"
@@ -159,7 +160,12 @@ int16_t WfBusProcess::insertComponent(WfComponent* component, int16_t newId) {
     component->id = newId;
     component->setOwner(this);
     if (componentById(newId)) {
-        AppError::report(MSG_INVALID_COMPONENT, "wfbusprc", 1380);
+        // Sent as an event of its own: no out-of-memory box stands in for this one.
+        if (auto* event =
+                new (std::nothrow) AppEventErrReport("wfbusprc", 1380, ERROR_TYPE_REPORT)) {
+            event->setText(MSG_INVALID_COMPONENT);
+            AppError::send(event);
+        }
         return 0;
     }
     if (component->kind == KIND_WORKFLOW) {

@@ -107,19 +107,19 @@ int16_t WfBusProcess::renumberPasted(VOrdCollect& pasted) {
     }
     if (!refused.empty()) {
         AppError::report(MSG_NO_MORE_IDS, "wfbusprc", 1520);
+        // A link into a component that stays out cannot come either.
+        std::set<WfComponent*> leaving(refused.begin(), refused.end());
         for (WfComponent* r : refused) {
-            pasted.remove(r);
-            // A link into a component that stays out cannot come either.
-            if (r->kind == KIND_WORKFLOW || r->kind == KIND_CONDITIONAL) {
-                for (int32_t i = pasted.count(); i-- > 0;) {
-                    auto* link = pasted.at<WfLink>(i);
-                    if (link && (link->originId == r->id || link->targetId == r->id)) {
-                        pasted.removeAt(i);
-                        link->free();
-                    }
-                }
-            }
-            r->free();
+            if (r->kind != KIND_WORKFLOW && r->kind != KIND_CONDITIONAL)
+                continue;
+            for (VObject* o : pasted)
+                if (auto* link = dynamic_cast<WfLink*>(o);
+                    link && (link->originId == r->id || link->targetId == r->id))
+                    leaving.insert(link);
+        }
+        for (WfComponent* c : leaving) {
+            pasted.remove(c);
+            c->free();
         }
     }
     if (!pasted.empty())
