@@ -47,6 +47,7 @@ protected:
         map = std::make_unique<WfBusProcess>();
         map->inputModel = 0;
         map->useCurrency = 0;
+        map->processName.puts("Map");
     }
     void TearDown() override {
         map.reset();
@@ -74,7 +75,7 @@ protected:
         return k;
     }
     WfLink* addLink(WfComponent* from, const char* originText, WfComponent* to,
-                    const char* targetText, const char* condition = "") {
+                    const char* targetText, const char* condition = "Always") {
         auto* link = new WfLink;
         link->originId = from->id;
         link->targetId = to->id;
@@ -103,6 +104,24 @@ protected:
                 line += std::string("|") + f->argumentAt(i);
             out.push_back(line);
         }
+        return out;
+    }
+    // Code, mark kind and component label of every finding, in list order.
+    std::vector<std::string> findingMarks() const {
+        std::vector<std::string> out;
+        if (!map->findings)
+            return out;
+        for (VObject* o : *map->findings) {
+            auto* f = dynamic_cast<LinkError*>(o);
+            out.push_back(std::to_string(f->code) + "/" + std::to_string(f->markKind) + "/" +
+                          (f->component ? f->component->labelText(0) : "-"));
+        }
+        return out;
+    }
+    std::vector<std::string> messages() const {
+        std::vector<std::string> out;
+        for (int32_t i = 0; map->findings && i < map->findings->count(); ++i)
+            out.push_back(messageOf(i));
         return out;
     }
     LinkError* findingAt(int32_t index) const {

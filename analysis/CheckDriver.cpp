@@ -1,0 +1,115 @@
+// The business process's side of the analysis: the duplicate-name check, running the passes
+// over the map, and leaving its findings free of duplicates and in order.
+#include "analysis/CostNEffort.h"
+#include "analysis/WalkSupport.h"
+#include "model/LinkError.h"
+#include "model/WfBusProcess.h"
+#include "model/WfWorkflow.h"
+
+namespace {
+
+bool isBlankName(const VString& name) {
+    for (char c : name.str()) {
+        if (c != ' ')
+            return false;
+    }
+    return true;
+}
+
+// Names compare without regard to the case of the letters a to z only.
+bool sameNameIgnoringCase(const std::string& a, const std::string& b) {
+    if (a.size() != b.size())
+        return false;
+    auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (fold(a[i]) != fold(b[i]))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+WfWorkflow* WfBusProcess::checkNames(WfWorkflow* wf) {
+    if (!wf || isBlankName(wf->name))
+        return nullptr;
+    WfWorkflow* first = nullptr;
+    for (VObject* o : components) {
+        auto* other = dynamic_cast<WfWorkflow*>(o);
+        if (!other || other == wf || isBlankName(other->name))
+            continue;
+        if (sameNameIgnoringCase(other->name.str(), wf->name.str())) {
+            first = other;
+            break;
+        }
+    }
+    if (first) {
+        auto* finding = new LinkError(27, wf, MARK_WARNING);
+        finding->addArgument(wf->name.gets());
+        addError(finding);
+    }
+    return first;
+}
+
+int16_t WfBusProcess::checkAllNames() {
+    int16_t clashed = 0;
+    for (VObject* o : components) {
+        if (auto* w = dynamic_cast<WfWorkflow*>(o); w && checkNames(w))
+            clashed = 1;
+    }
+    return clashed;
+}
+
+int16_t WfBusProcess::removeDuplicateErrors() {
+    if (!findings)
+        return 0;
+    const int32_t before = findings->count();
+    for (int32_t j = 0; j < findings->count(); ++j) {
+        VObject* kept = findings->idAt(j);
+        for (int32_t k = j + 1; k < findings->count();) {
+            VObject* other = findings->idAt(k);
+            if (kept->isEqual(other)) {
+                findings->removeAt(k);
+                other->free();
+            } else {
+                ++k;
+            }
+        }
+    }
+    return int16_t(before - findings->count());
+}
+
+int16_t WfBusProcess::checkAndRecalculate(int16_t compute) {
+    auto* primary = dynamic_cast<WfWorkflow*>(componentById(primaryId));
+    clearErrors();
+    checkSummary();
+    if (primary) {
+        primary->analyze(0, 0);
+        if (compute && countErrors() == 0) {
+            primary->analyze(1, 0);
+            primary->analyze(0, 1);
+        }
+    } else {
+        // A damaged map whose Primary Workflow is gone: nothing can be walked, so every
+        // component is reported unreached and the displays show what was entered.
+        reportUnwalkableMap(*this);
+    }
+    recalcNeeded = 0;
+    removeDuplicateErrors();
+    if (findings && findings->count() > 1)
+        findings->sort();
+    return countErrors();
+}
+
+int16_t WfBusProcess::setInputModel(int16_t model) {
+    const int16_t wanted = model != 0 ? 1 : 0;
+    if (countErrors() != 0 || wanted == inputModel)
+        return 0;
+    for (VObject* o : components) {
+        if (auto* w = dynamic_cast<WfWorkflow*>(o))
+            w->convertInputModel(wanted);
+    }
+    inputModel = wanted;
+    checkAndRecalculate(1);
+    return 1;
+}

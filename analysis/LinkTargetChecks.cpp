@@ -1,0 +1,216 @@
+// What a link's target means to the walk: a conditional's alternatives, a workflow started
+// from a point of W, an exception, a loop back into W, a return to W's parent, or the
+// workflow that runs after W.
+#include "analysis/AnalysisTexts.h"
+#include "analysis/CostNEffort.h"
+#include "analysis/OwnerFigures.h"
+#include "analysis/WalkSupport.h"
+#include "model/LinkError.h"
+#include "model/QvFSM.h"
+#include "model/WfBusProcess.h"
+#include "model/WfConditional.h"
+#include "model/WfLink.h"
+#include "model/WfWorkflow.h"
+
+namespace {
+
+constexpr int16_t KIND_STATE_POINT = 0;
+
+bool isCheckPass(int16_t compute, int16_t phaseEnd) {
+    return !compute && !phaseEnd;
+}
+
+// The acts that may start a workflow: S:Activate, Initiate and Agree.
+bool isStartingAct(int16_t act) {
+    return act == StartAct::activate || act == StartAct::initiate || act == StartAct::agree;
+}
+
+// The state a workflow is in at one of its points.
+int16_t stateAt(const WfWorkflow& w, int16_t isAct, int16_t index) {
+    return isAct ? QvFSM::stateAfterAct(isRequestOf(&w), index) : index;
+}
+
+// Finding 36 for a link into w that does not fit the state w is in.
+void addMisfitFinding(WfLink* link, const WfWorkflow& w, int16_t state, int16_t namesAct,
+                      int16_t index) {
+    const std::string stateName = pointName(&w, 0, state);
+    const std::string text =
+        namesAct
+            ? filledText(TEXT_ACT_NOT_VALID, {w.name.str(), stateName, pointName(&w, 1, index)})
+            : filledText(TEXT_STATE_RETURN, {w.name.str(), stateName, stateName});
+    addPendingFinding(link, 36, {text});
+}
+
+} // namespace
+
+int16_t WfWorkflow::checkConditional(WfConditional* k, VOrdCollect& outgoing) {
+    pushVisited(0, 0);
+    k->unreached = 0;
+    std::string point;
+    if (WfLink* in = k->incomingLink())
+        point = pointName(this, originKindOf(in), in->originActStateIndex());
+    const std::string own = name.str();
+
+    VOrdCollect incoming;
+    if (owner)
+        owner->linksTo(k, incoming);
+    if (incoming.count() > 1) {
+        fileComponentFinding(this, k, 1, MARK_ERROR, {point, own});
+        conditionalFlag = 1;
+    }
+    if (outgoing.empty()) {
+        fileComponentFinding(this, k, 2, MARK_ERROR, {point, own});
+        conditionalFlag = 1;
+    }
+    for (VObject* o : outgoing) {
+        auto* link = dynamic_cast<WfLink*>(o);
+        if (link && link->targetIsConditional()) {
+            fileComponentFinding(this, k, 3, MARK_ERROR, {point, own});
+            conditionalFlag = 1;
+        }
+    }
+    return conditionalFlag;
+}
+
+void WfWorkflow::visitTarget(WfLink* link, int16_t fromAct, int16_t compute, int16_t* depth,
+                             int16_t phaseEnd) {
+    WfWorkflow* t = targetWorkflowOf(link);
+    if (!t)
+        return;
+    const int16_t g = link->targetActStateIndex();
+    const int16_t namesAct = targetKindOf(link) != KIND_STATE_POINT;
+
+    CycleTime entry;
+    if (phaseEnd)
+        elapsedToPoint(entry, fromAct, currentOriginIsAct, currentOriginIndex);
+
+    const bool self = t == this;
+    if (self) {
+        const int16_t s = stateAt(*this, currentOriginIsAct, currentOriginIndex);
+        if (namesAct) {
+            if (QvFSM::isTransition(isRequestOf(this), s, g))
+                link->returned = 1;
+            else if (!link->reached)
+                addMisfitFinding(link, *this, s, 1, g);
+        } else if (g == s) {
+            link->returned = 1;
+        } else {
+            addMisfitFinding(link, *this, s, 0, g);
+        }
+    }
+
+    if (t != parentWorkflow && !self && !t->onWalk && namesAct && isStartingAct(g)) {
+        if (isVisitedOnPath(t) && !inNegativePoint) {
+            fileComponentFinding(this, t, 15, MARK_ERROR, {t->name.str()});
+        } else {
+            awaitingReturn = 1;
+            t->parentWorkflow = this;
+            *depth = visitedHeight();
+            if (inNegativePoint) {
+                // An exception path may start a workflow that the normal path starts too; it
+                // is walked only the first time the pass reaches it this way.
+                if (t->unreached) {
+                    t->walkLinks(0, CycleTime(), g, phaseEnd, entry);
+                    truncateVisited(*depth);
+                }
+            } else {
+                t->walkLinks(0, CycleTime(), g, phaseEnd, entry);
+            }
+            link->returned = 1;
+            if (compute) {
+                t->loadPhaseDurations();
+                awaitingReturn = 1;
+                truncateVisited(*depth);
+                t->walkLinks(1, CycleTime(), g, phaseEnd, entry);
+            }
+        }
+    }
+
+    if (!self && (link->isTargetNegative() || inNegativePoint)) {
+        if (!namesAct && isCheckPass(compute, phaseEnd))
+            fileComponentFinding(this, link, 29, MARK_WARNING, {t->name.str()});
+        link->returned = 1;
+    }
+    if (link->returned)
+        link->reached = 1;
+
+    if (!self && !link->reached && !inNegativePoint && !link->isTargetNegative()) {
+        if (t == parentWorkflow)
+            addPendingFinding(link, 33, {name.str()});
+        else if (t->onWalk)
+            addPendingFinding(link, 34, {name.str(), t->name.str()});
+        else if (!namesAct || !isStartingAct(g))
+            addPendingFinding(link, 35, {t->name.str()});
+    }
+}
+
+int16_t WfWorkflow::checkReturnLink(WfLink* link) {
+    WfWorkflow* q = parentWorkflow;
+    if (!q)
+        return 0;
+    const int16_t s = stateAt(*q, q->currentOriginIsAct, q->currentOriginIndex);
+    const int16_t g = link->targetActStateIndex();
+    if (targetKindOf(link) != KIND_STATE_POINT) {
+        const int16_t valid = QvFSM::isTransition(isRequestOf(q), s, g);
+        if (!valid && !link->reached)
+            addMisfitFinding(link, *q, s, 1, g);
+        return valid;
+    }
+    if (g == s)
+        return 1;
+    addMisfitFinding(link, *q, s, 0, g);
+    return 0;
+}
+
+void WfWorkflow::visitSuccessor(WfLink* link, int16_t /*originIndex*/, int16_t compute,
+                                CycleTime fromTime, int16_t fromAct, int16_t* depth,
+                                int16_t phaseEnd, const CycleTime& endsAt) {
+    WfWorkflow* t = targetWorkflowOf(link);
+    if (!t)
+        return;
+    WfWorkflow* p = parentWorkflow;
+    const int16_t g = link->targetActStateIndex();
+    const int16_t namesAct = targetKindOf(link) != KIND_STATE_POINT;
+
+    if (t->onWalk) {
+        link->returned = 0;
+        if (!link->reached)
+            addPendingFinding(link, 34, {name.str(), t->name.str()});
+    } else if (namesAct) {
+        if (isStartingAct(g)) {
+            if (isVisitedOnPath(t)) {
+                fileComponentFinding(this, t, 15, MARK_ERROR, {t->name.str()});
+            } else {
+                // The successor runs after W inside W's parent, starting where W ends.
+                t->parentWorkflow = p;
+                if (p)
+                    p->awaitingReturn = 1;
+                *depth = visitedHeight();
+                t->walkLinks(0, CycleTime(), g, phaseEnd, endsAt);
+                link->returned = 1;
+                if (compute) {
+                    t->loadPhaseDurations();
+                    CycleTime d;
+                    elapsedDuration(d, fromAct);
+                    if (p)
+                        p->awaitingReturn = 1;
+                    truncateVisited(*depth);
+                    t->walkLinks(1, d + fromTime, g, phaseEnd, endsAt);
+                }
+            }
+            if (p && p->inNegativePoint)
+                link->returned = 1;
+        } else {
+            link->returned = 0;
+            if (!link->reached)
+                addPendingFinding(link, 35, {t->name.str()});
+        }
+    } else if (isCheckPass(compute, phaseEnd)) {
+        fileComponentFinding(this, link, 29, MARK_WARNING, {t->name.str()});
+    }
+
+    if (link->isTargetNegative() && namesAct)
+        link->returned = 1;
+    if (link->returned)
+        link->reached = 1;
+}

@@ -1,0 +1,383 @@
+// The walk of one workflow: its states and acts in protocol order, every link leaving each,
+// and the merging of what the workflows it starts contribute.
+#include "analysis/AnalysisTexts.h"
+#include "analysis/CostNEffort.h"
+#include "analysis/OwnerFigures.h"
+#include "analysis/WalkSupport.h"
+#include "model/BasicActState.h"
+#include "model/LinkError.h"
+#include "model/QvFSM.h"
+#include "model/WfBusProcess.h"
+#include "model/WfConditional.h"
+#include "model/WfLink.h"
+#include "model/WfWorkflow.h"
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int16_t KIND_STATE_POINT = 0;
+constexpr int16_t KIND_ACT_POINT = 1;
+constexpr int16_t ACT_REQUEST = 2;
+
+// The working state of one walk of a workflow.
+struct WalkRecord {
+    VOrdCollect outgoing;
+    VOrdCollect conditionalLinks;
+    VOrdCollect pointLinks;
+    WfLink* link{nullptr};
+    WfComponent* target{nullptr};
+    int16_t targetIndex{0};
+    int16_t isRequest{1};
+    std::vector<int16_t> points;
+    std::vector<int16_t> kinds;
+    int16_t currentKind{KIND_ACT_POINT};
+    int16_t markerUp{0};
+    int16_t returned{0};
+    WfLink* returnLink{nullptr};
+    int16_t allReturned{1};
+    std::unique_ptr<CostNEffort> scratch;
+    std::unique_ptr<CostNEffort> alternatives;
+    int16_t depth{0};
+    CycleTime duration;
+};
+
+bool isCheckPass(int16_t compute, int16_t phaseEnd) {
+    return !compute && !phaseEnd;
+}
+
+bool isPrimary(const WfWorkflow& w) {
+    const WfBusProcess* process = processOf(&w);
+    return process && process->primaryId == w.id;
+}
+
+} // namespace
+
+void WfWorkflow::linksFromPoint(VOrdCollect& links, VOrdCollect& out, int16_t index,
+                                int16_t isAct) {
+    out.removeAll();
+    for (VObject* o : links) {
+        auto* link = dynamic_cast<WfLink*>(o);
+        if (link && link->originActStateIndex() == index && originKindOf(link) == isAct)
+            out.add(link);
+    }
+}
+
+void WfWorkflow::mergePath(CostNEffort& into, CostNEffort& from) {
+    into.mergeTimes(from, 1);
+    into.mergeEfforts(from, 0);
+    into.mergeValues(from, 0);
+    mergeSpanFlags(into, from);
+}
+
+int16_t WfWorkflow::mergeAlternative(CostNEffort& into, CostNEffort& from) {
+    into.mergeTimes(from, 1);
+    into.mergeEfforts(from, 1);
+    return into.mergeValues(from, 1);
+}
+
+void WfWorkflow::mergeIntoResults(CostNEffort& from) {
+    if (results)
+        mergePath(*results, from);
+}
+
+void WfWorkflow::passResultsToParent() {
+    if (results && contribution)
+        contribution->addContribution(*results);
+}
+
+namespace {
+
+// A return to the parent Q by a link (or an alternative) of W's satisfaction point.
+void recordReturn(WfWorkflow& w, WfWorkflow& q, WfLink& link, int16_t compute,
+                  const CycleTime& startTime, int16_t startAct) {
+    if (compute && !w.inNegativePoint) {
+        CycleTime duration;
+        w.elapsedDuration(duration, startAct);
+        duration = duration + startTime;
+        w.recordReturnDuration(&q, link.targetActStateIndex(), duration);
+        if (w.contribution)
+            w.contribution->setSpanFlag(q.currentOriginIsAct, q.currentOriginIndex,
+                                        targetKindOf(&link), link.targetActStateIndex(), 1);
+    } else {
+        link.reached = 1;
+        link.returned = 1;
+    }
+}
+
+void handleAlternatives(WfWorkflow& w, WalkRecord& rec, WfConditional& k, int16_t startAct,
+                        int16_t compute, int16_t phaseEnd) {
+    WfBusProcess* process = processOf(&w);
+    process->linksFrom(&k, rec.conditionalLinks);
+    if (w.checkConditional(&k, rec.conditionalLinks) == 1) {
+        WfWorkflow::popVisitedMarker();
+        return;
+    }
+    rec.alternatives = std::make_unique<CostNEffort>(&w);
+    for (VObject* o : rec.conditionalLinks) {
+        auto* alt = dynamic_cast<WfLink*>(o);
+        if (!alt)
+            continue;
+        alt->returned = 0;
+        WfWorkflow* t = targetWorkflowOf(alt);
+        if (t) {
+            w.visitTarget(alt, startAct, compute, &rec.depth, phaseEnd);
+            if (compute && !w.inNegativePoint && alt->reached && t->contribution) {
+                const int16_t outcome =
+                    WfWorkflow::mergeAlternative(*rec.alternatives, *t->contribution);
+                mergeAlternativeFlags(*rec.alternatives, *t->contribution, outcome);
+            }
+        }
+        rec.allReturned = rec.allReturned && alt->reached;
+        WfWorkflow::markVisitedFrame(0);
+    }
+    if (compute && !w.inNegativePoint)
+        w.mergeIntoResults(*rec.alternatives);
+    WfWorkflow::markVisitedFrame(1);
+    WfWorkflow::popVisitedMarker();
+    rec.link->reached = rec.allReturned;
+    rec.link->returned = rec.allReturned;
+    rec.allReturned = 1;
+    rec.alternatives.reset();
+}
+
+void handleSatisfaction(WfWorkflow& w, WalkRecord& rec, const CycleTime& startTime,
+                        int16_t startAct, int16_t compute, int16_t phaseEnd) {
+    WfWorkflow* q = w.parentWorkflow;
+    rec.returnLink = nullptr;
+    for (VObject* o : rec.pointLinks) {
+        auto* back = dynamic_cast<WfLink*>(o);
+        if (!back || !q || back->targetComponent() != q)
+            continue;
+        if (q->inNegativePoint || !q->awaitingReturn || !w.checkReturnLink(back)) {
+            back->returned = 0;
+        } else if (back->isTargetNegative()) {
+            if (targetKindOf(back) == KIND_STATE_POINT) {
+                if (isCheckPass(compute, phaseEnd))
+                    fileComponentFinding(&w, back, 29, MARK_WARNING, {q->name.str()});
+            } else {
+                back->returned = 1;
+            }
+        } else {
+            recordReturn(w, *q, *back, compute, startTime, startAct);
+            q->awaitingReturn = 0;
+            rec.returned = 1;
+            rec.returnLink = back;
+        }
+    }
+
+    if (rec.returned == 1) {
+        for (VObject* o : rec.pointLinks) {
+            auto* other = dynamic_cast<WfLink*>(o);
+            if (other && other != rec.returnLink && !other->returned && !other->reached)
+                addPendingFinding(other, 38, {w.name.str()});
+        }
+        return;
+    }
+
+    WfBusProcess* process = processOf(&w);
+    if (auto* k = dynamic_cast<WfConditional*>(rec.target)) {
+        // Alternatives after satisfaction: whichever runs, it runs after W in W's parent.
+        process->linksFrom(k, rec.conditionalLinks);
+        if (w.checkConditional(k, rec.conditionalLinks) == 1) {
+            WfWorkflow::popVisitedMarker();
+            return;
+        }
+        rec.alternatives = std::make_unique<CostNEffort>(q);
+        for (VObject* o : rec.conditionalLinks) {
+            auto* alt = dynamic_cast<WfLink*>(o);
+            if (!alt)
+                continue;
+            alt->returned = 0;
+            WfWorkflow* t = targetWorkflowOf(alt);
+            if (t && t == q) {
+                if (!q->inNegativePoint && w.checkReturnLink(alt)) {
+                    if (alt->isTargetNegative()) {
+                        if (targetKindOf(alt) != KIND_STATE_POINT)
+                            alt->returned = 1;
+                        else if (isCheckPass(compute, phaseEnd))
+                            fileComponentFinding(&w, alt, 29, MARK_WARNING, {q->name.str()});
+                    } else {
+                        recordReturn(w, *q, *alt, compute, startTime, startAct);
+                    }
+                } else {
+                    alt->returned = 0;
+                }
+            } else if (t) {
+                w.visitSuccessor(alt, w.currentOriginIndex, compute, startTime, startAct,
+                                 &rec.depth, phaseEnd, w.endTime);
+                if (compute && t->contribution) {
+                    const int16_t outcome =
+                        WfWorkflow::mergeAlternative(*rec.alternatives, *t->contribution);
+                    mergeAlternativeFlags(*rec.alternatives, *t->contribution, outcome);
+                }
+            }
+            rec.allReturned = rec.allReturned && alt->returned;
+            WfWorkflow::markVisitedFrame(0);
+        }
+        if (compute && !w.inNegativePoint && w.contribution)
+            WfWorkflow::mergePath(*w.contribution, *rec.alternatives);
+        if (q)
+            q->awaitingReturn = 0;
+        WfWorkflow::markVisitedFrame(1);
+        WfWorkflow::popVisitedMarker();
+        if (!rec.link->reached)
+            rec.link->reached = rec.allReturned;
+        rec.link->returned = rec.allReturned;
+        rec.allReturned = 1;
+        rec.alternatives.reset();
+        return;
+    }
+
+    WfWorkflow* t = dynamic_cast<WfWorkflow*>(rec.target);
+    if (!t)
+        return;
+    w.visitSuccessor(rec.link, w.currentOriginIndex, compute, startTime, startAct, &rec.depth,
+                     phaseEnd, w.endTime);
+    if (compute && !w.inNegativePoint && w.contribution && t->contribution)
+        WfWorkflow::mergePath(*w.contribution, *t->contribution);
+}
+
+void handleLink(WfWorkflow& w, WalkRecord& rec, WfLink* link, const CycleTime& startTime,
+                int16_t startAct, int16_t compute, int16_t phaseEnd) {
+    rec.link = link;
+    link->returned = 0;
+    rec.target = link->targetComponent();
+    auto* targetWorkflow = dynamic_cast<WfWorkflow*>(rec.target);
+    auto* targetConditional = dynamic_cast<WfConditional*>(rec.target);
+    rec.targetIndex = targetConditional ? 0 : link->targetActStateIndex();
+    w.currentOriginIndex = link->originActStateIndex();
+    w.currentOriginIsAct = originKindOf(link);
+
+    // A link to nothing, or to what is neither a workflow nor a conditional, is left
+    // unreached for the pass to report.
+    if (!targetWorkflow && !targetConditional)
+        return;
+    if (QvFSM::isSatisfaction(rec.isRequest, w.currentOriginIsAct, w.currentOriginIndex)) {
+        handleSatisfaction(w, rec, startTime, startAct, compute, phaseEnd);
+        return;
+    }
+    if (targetConditional) {
+        handleAlternatives(w, rec, *targetConditional, startAct, compute, phaseEnd);
+        return;
+    }
+    w.visitTarget(link, startAct, compute, &rec.depth, phaseEnd);
+    if (compute && !w.inNegativePoint && link->returned && targetWorkflow->contribution)
+        w.mergeIntoResults(*targetWorkflow->contribution);
+}
+
+// Findings 39 and 25 for links that leave a point the workflow never passes.
+void checkStartPoints(WfWorkflow& w, WalkRecord& rec, int16_t startAct) {
+    for (VObject* o : rec.outgoing) {
+        auto* link = dynamic_cast<WfLink*>(o);
+        if (!link || link->reached)
+            continue;
+        const int16_t isAct = originKindOf(link);
+        const int16_t index = link->originActStateIndex();
+        const int16_t where = QvFSM::checkStartPoint(rec.isRequest, startAct, isAct, index);
+        if (where == 1) {
+            addPendingFinding(
+                link, 39, {w.name.str(), pointName(&w, 1, startAct), pointName(&w, isAct, index)});
+        } else if (where == 2) {
+            const std::string requestAct = pointName(&w, 1, ACT_REQUEST);
+            const std::string text =
+                isPrimary(w) ? filledText(TEXT_PRIMARY_ACTIVATED, {requestAct})
+                             : filledText(TEXT_WORKFLOW_ACTIVATED, {w.name.str(), requestAct});
+            addPendingFinding(link, 25, {text});
+        }
+    }
+}
+
+} // namespace
+
+void WfWorkflow::walkLinks(int16_t compute, CycleTime fromTime, int16_t fromAct, int16_t phaseEnd,
+                           const CycleTime& enteredAt) {
+    WfBusProcess* process = processOf(this);
+    if (!process)
+        return;
+    WalkRecord rec;
+    rec.isRequest = isRequestOf(this);
+
+    unreached = 0;
+    onWalk = 1;
+    // The earliest of S:Activate, Initiate and Agree through which the workflow is entered
+    // stays its start act.
+    if (startAct == StartAct::none || startAct == StartAct::agree ||
+        (startAct == StartAct::initiate && fromAct == StartAct::activate))
+        startAct = fromAct;
+
+    if (phaseEnd) {
+        startTime = enteredAt;
+        endTime = startTime + (results ? results->totalTime : CycleTime());
+    }
+    pushVisited(id, 1);
+    process->linksFrom(this, rec.outgoing);
+    rec.scratch = std::make_unique<CostNEffort>(this);
+    if (compute && results && contribution) {
+        results->reset();
+        contribution->resetAndDetach();
+        contribution->owner = parentWorkflow;
+        rec.scratch->loadSpecified();
+    }
+
+    if (!rec.outgoing.empty()) {
+        if (!phaseEnd)
+            checkStartPoints(*this, rec, fromAct);
+        rec.outgoing.sort();
+        QvFSM::statesAndActsAfter(rec.isRequest, fromAct, rec.points, rec.kinds);
+
+        for (size_t p = 0; p < rec.points.size(); ++p) {
+            const int16_t index = rec.points[p];
+            const int16_t kind = rec.kinds[p];
+            // Workflows started from one act are off the path of the next act of the state.
+            if (rec.currentKind == KIND_STATE_POINT && kind == KIND_ACT_POINT) {
+                if (!rec.markerUp)
+                    pushVisited(0, 0);
+                rec.markerUp = 1;
+            } else if (rec.currentKind == KIND_ACT_POINT && rec.markerUp) {
+                if (kind == KIND_ACT_POINT) {
+                    markVisitedFrame(0);
+                } else {
+                    markVisitedFrame(1);
+                    popVisitedMarker();
+                    rec.markerUp = 0;
+                }
+            }
+            rec.currentKind = kind;
+            linksFromPoint(rec.outgoing, rec.pointLinks, index, kind);
+            inNegativePoint = BasicActState::isNegativeAt(rec.isRequest, kind, index);
+            for (VObject* o : rec.pointLinks) {
+                if (auto* link = dynamic_cast<WfLink*>(o))
+                    handleLink(*this, rec, link, fromTime, fromAct, compute, phaseEnd);
+            }
+        }
+        if (rec.markerUp) {
+            markVisitedFrame(1);
+            popVisitedMarker();
+        }
+    }
+
+    if (compute && results) {
+        results->checkCycleTimes(fromAct);
+        results->mergeTimes(*rec.scratch, 2);
+        results->mergeEfforts(*rec.scratch, 1);
+        results->checkValues(fromAct);
+        CycleTime time;
+        if (results->computeTotalTime(fromAct, time))
+            results->totalTime = time;
+        CycleTime effort;
+        if (results->computeTotalEffort(fromAct, effort))
+            results->totalEffort = effort;
+        CycleCost value;
+        if (results->computeTotalValue(fromAct, value))
+            results->totalValue = value;
+        passResultsToParent();
+    }
+    if (phaseEnd) {
+        endTime = startTime + (results ? results->totalTime : CycleTime());
+        if (results)
+            results->checkPhaseEnds();
+    }
+    onWalk = 0;
+}
