@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,7 +34,7 @@ inline std::string text(const CycleTime& t) {
 }
 
 class AnalysisTest : public ::testing::Test {
-protected:
+public:
     static void SetUpTestSuite() {
         initActStateTables();
         buildActStateCatalogs();
