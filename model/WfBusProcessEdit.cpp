@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -161,27 +162,49 @@ int16_t WfBusProcess::collectSubordinates(WfComponent* from, VOrdCollect& out, i
                                           int16_t rootId) const {
     if (!from)
         return 0;
-    int16_t added = 0;
-    VOrdCollect links;
-    linksFrom(from, links);
-    for (VObject* o : links) {
-        auto* link = static_cast<WfLink*>(o);
+    // Depth first, as a recursion would go, but on a stack of our own: a long chain of
+    // links in a map must not run the program out of stack.
+    struct Level {
+        WfComponent* from;
+        int16_t parentId;
+        VOrdCollect links;
+        int32_t next{0};
+    };
+    std::vector<std::unique_ptr<Level>> levels;
+    auto enter = [&](WfComponent* c, int16_t parent) {
+        auto level = std::make_unique<Level>();
+        level->from = c;
+        level->parentId = parent;
+        linksFrom(c, level->links);
+        levels.push_back(std::move(level));
+    };
+    enter(from, parentId);
+    int16_t addedHere = 0;
+    while (!levels.empty()) {
+        Level& level = *levels.back();
+        if (level.next >= level.links.count()) {
+            levels.pop_back();
+            continue;
+        }
+        auto* link = level.links.at<WfLink>(level.next++);
         WfComponent* target = link->targetComponent();
         if (!target)
             continue;
         const int16_t t = target->id;
-        if (t == parentId || t == from->id || t == rootId || t == primaryId)
+        const int16_t fromId = level.from->id;
+        if (t == level.parentId || t == fromId || t == rootId || t == primaryId)
             continue;
-        if (from->id == rootId && link->originPosition &&
+        if (fromId == rootId && link->originPosition &&
             link->originPosition->loopPosition == COMPLETION_POSITION)
             continue;
         if (holdsId(out, t))
             continue;
         out.add(target);
-        added = 1;
-        collectSubordinates(target, out, from->id, rootId);
+        if (levels.size() == 1)
+            addedHere = 1;
+        enter(target, fromId);
     }
-    return added;
+    return addedHere;
 }
 
 int16_t WfBusProcess::setCollapsed(WfWorkflow* workflow, int16_t collapse) {
