@@ -2,6 +2,7 @@
 #include "platform/win/GdiInternal.h"
 
 #include "platform/base/ByteOrder.h"
+#include "platform/base/Resources.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -320,6 +321,13 @@ BOOL BitBlt(HDC hdest, int16_t x, int16_t y, int16_t w, int16_t h, HDC hsrc, int
     return StretchBlt(hdest, x, y, w, h, hsrc, xs, ys, int16_t(sw), int16_t(sh), rop);
 }
 
-HBITMAP LoadBitmap(HINSTANCE, const char*) {
-    return 0;
+HBITMAP LoadBitmap(HINSTANCE instance, const char* name) {
+    HRSRC found = FindResource(instance, name, RT_BITMAP);
+    if (!found)
+        return 0;
+    HGLOBAL loaded = LoadResource(instance, found);
+    auto bytes = static_cast<const BYTE*>(LockResource(loaded));
+    HBITMAP h = bytes ? CreateBitmapFromDib(bytes, SizeofResource(instance, found)) : 0;
+    FreeResource(loaded);
+    return h;
 }

@@ -395,7 +395,8 @@ SpanSet outlineOf(DC* d, const std::vector<DPoint>& pts, bool closed, SpanSet* g
     return lines.on;
 }
 
-// Interior pixels of a polygon, sampled at pixel centres: right and bottom edges stay out.
+// Interior pixels of a polygon. As in the GDI, a pixel's centre is its integer position, the
+// same point a line through it passes; right and bottom edges stay out.
 SpanSet polygonFill(const std::vector<DPoint>& pts, int16_t fillMode) {
     SpanSet out;
     if (pts.size() < 3)
@@ -411,7 +412,7 @@ SpanSet polygonFill(const std::vector<DPoint>& pts, int16_t fillMode) {
     };
     std::vector<Cross> xs;
     for (int32_t y = minY; y < maxY; ++y) {
-        double yc = y + 0.5;
+        double yc = y;
         xs.clear();
         for (size_t i = 0; i < pts.size(); ++i) {
             DPoint a = pts[i], b = pts[(i + 1) % pts.size()];
@@ -432,8 +433,8 @@ SpanSet polygonFill(const std::vector<DPoint>& pts, int16_t fillMode) {
             bool inside = fillMode == WINDING ? winding != 0 : (i % 2) == 0;
             if (!inside)
                 continue;
-            int32_t x0 = int32_t(std::ceil(xs[i].x - 0.5));
-            int32_t x1 = int32_t(std::ceil(xs[i + 1].x - 0.5));
+            int32_t x0 = int32_t(std::ceil(xs[i].x));
+            int32_t x1 = int32_t(std::ceil(xs[i + 1].x));
             out.add(y, x0, x1);
         }
     }

@@ -3,51 +3,14 @@
 // Windows metafile records instead. No Qt type appears here, so every layer may include it.
 #pragma once
 
-#include "platform/base/Win16.h"
+#include "platform/win/WinDef.h"
 
 #include <cstdint>
 
-// Handles are small integers from per-kind tables; the kind sits in the top four bits of a
-// GDI object handle so that SelectObject and DeleteObject can tell pens from brushes.
-using HWND = uint16_t;
-using HDC = uint16_t;
-using HGDIOBJ = uint16_t;
-using HPEN = uint16_t;
-using HBRUSH = uint16_t;
-using HFONT = uint16_t;
-using HBITMAP = uint16_t;
-using HRGN = uint16_t;
-// A memory metafile is a global memory block holding the metafile's bytes, as on Win16.
-using HMETAFILE = uint16_t;
-using COLORREF = uint32_t;
-
-struct POINT {
-    int16_t x;
-    int16_t y;
-};
-struct SIZE {
-    int16_t cx;
-    int16_t cy;
-};
-struct RECT {
-    int16_t left;
-    int16_t top;
-    int16_t right;
-    int16_t bottom;
-};
-
-constexpr COLORREF RGB(uint8_t r, uint8_t g, uint8_t b) {
-    return COLORREF(r) | (COLORREF(g) << 8) | (COLORREF(b) << 16);
-}
-constexpr uint8_t GetRValue(COLORREF c) {
-    return uint8_t(c);
-}
-constexpr uint8_t GetGValue(COLORREF c) {
-    return uint8_t(c >> 8);
-}
-constexpr uint8_t GetBValue(COLORREF c) {
-    return uint8_t(c >> 16);
-}
+// Handles are small integers from per-kind tables (WinDef.h); the kind sits in the top four
+// bits of a GDI object handle so that SelectObject and DeleteObject can tell pens from
+// brushes. A memory metafile is a global memory block holding the metafile's bytes, as on
+// Win16.
 
 // Pen styles.
 constexpr int16_t PS_SOLID = 0;
