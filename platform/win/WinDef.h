@@ -26,20 +26,20 @@ using LPSTR = char*;
 using LPCSTR = const char*;
 
 struct POINT {
-    int16_t x { 0 };
-    int16_t y { 0 };
+    int16_t x{0};
+    int16_t y{0};
 };
 
 struct SIZE {
-    int16_t cx { 0 };
-    int16_t cy { 0 };
+    int16_t cx{0};
+    int16_t cy{0};
 };
 
 struct RECT {
-    int16_t left { 0 };
-    int16_t top { 0 };
-    int16_t right { 0 };
-    int16_t bottom { 0 };
+    int16_t left{0};
+    int16_t top{0};
+    int16_t right{0};
+    int16_t bottom{0};
 };
 
 constexpr COLORREF RGB(BYTE r, BYTE g, BYTE b) {

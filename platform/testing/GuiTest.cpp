@@ -1,0 +1,309 @@
+#include "platform/testing/GuiTest.h"
+
+#include "platform/win/Input.h"
+#include "platform/win/Message.h"
+#include "platform/win/Testing.h"
+#include "platform/win/Window.h"
+#include "platform/win/WindowImpl.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include <cstdlib>
+#include <deque>
+
+using namespace win::detail;
+
+namespace guitest {
+
+namespace {
+
+std::deque<std::function<void(HWND)>>& scripts() {
+    static std::deque<std::function<void(HWND)>> s;
+    return s;
+}
+
+void runScript(HWND window) {
+    if (scripts().empty())
+        return;
+    auto script = std::move(scripts().front());
+    scripts().pop_front();
+    script(window);
+}
+
+QWidget* keyReceiver() {
+    if (Window* w = find(GetFocus()))
+        return w->control ? w->control->keyTarget() : w->client;
+    if (Window* w = find(GetActiveWindow()))
+        return w->client ? w->client : w->frame;
+    for (HWND t : topLevelWindows())
+        if (Window* w = find(t))
+            return w->frame;
+    return nullptr;
+}
+
+struct QtKey {
+    int key;
+    QString text;
+    bool keypad;
+};
+
+QtKey qtKeyOf(int16_t vk, bool shift, bool ctrl) {
+    if (vk >= 0x41 && vk <= 0x5A) {
+        QChar c(ushort(shift ? vk : vk + 32));
+        return {Qt::Key_A + (vk - 0x41), ctrl ? QString(QChar(ushort(vk - 0x40))) : QString(c),
+                false};
+    }
+    if (vk >= 0x30 && vk <= 0x39)
+        return {Qt::Key_0 + (vk - 0x30), QString(QChar(ushort(vk))), false};
+    if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD9)
+        return {Qt::Key_0 + (vk - VK_NUMPAD0), QString(QChar(ushort('0' + vk - VK_NUMPAD0))), true};
+    if (vk >= VK_F1 && vk <= VK_F12)
+        return {Qt::Key_F1 + (vk - VK_F1), QString(), false};
+    switch (vk) {
+    case VK_RETURN:
+        return {Qt::Key_Return, "\r", false};
+    case VK_ESCAPE:
+        return {Qt::Key_Escape, QString(QChar(0x1B)), false};
+    case VK_BACK:
+        return {Qt::Key_Backspace, "\b", false};
+    case VK_TAB:
+        return {shift ? Qt::Key_Backtab : Qt::Key_Tab, "\t", false};
+    case VK_SPACE:
+        return {Qt::Key_Space, " ", false};
+    case VK_PRIOR:
+        return {Qt::Key_PageUp, QString(), false};
+    case VK_NEXT:
+        return {Qt::Key_PageDown, QString(), false};
+    case VK_END:
+        return {Qt::Key_End, QString(), false};
+    case VK_HOME:
+        return {Qt::Key_Home, QString(), false};
+    case VK_LEFT:
+        return {Qt::Key_Left, QString(), false};
+    case VK_UP:
+        return {Qt::Key_Up, QString(), false};
+    case VK_RIGHT:
+        return {Qt::Key_Right, QString(), false};
+    case VK_DOWN:
+        return {Qt::Key_Down, QString(), false};
+    case VK_INSERT:
+        return {Qt::Key_Insert, QString(), false};
+    case VK_DELETE:
+        return {Qt::Key_Delete, QString(), false};
+    case VK_ADD:
+        return {Qt::Key_Plus, "+", true};
+    case VK_SUBTRACT:
+        return {Qt::Key_Minus, "-", true};
+    case VK_MULTIPLY:
+        return {Qt::Key_Asterisk, "*", true};
+    case VK_OEM_PLUS:
+        return shift ? QtKey{Qt::Key_Plus, "+", false} : QtKey{Qt::Key_Equal, "=", false};
+    case VK_OEM_MINUS:
+        return shift ? QtKey{Qt::Key_Underscore, "_", false} : QtKey{Qt::Key_Minus, "-", false};
+    case VK_SHIFT:
+        return {Qt::Key_Shift, QString(), false};
+    case VK_CONTROL:
+        return {Qt::Key_Control, QString(), false};
+    case VK_MENU:
+        return {Qt::Key_Alt, QString(), false};
+    default:
+        return {0, QString(), false};
+    }
+}
+
+void sendKey(QEvent::Type type, int16_t vk, bool shift, bool ctrl, bool alt) {
+    start();
+    QWidget* target = keyReceiver();
+    if (!target)
+        return;
+    QtKey k = qtKeyOf(vk, shift, ctrl);
+    Qt::KeyboardModifiers mods;
+    if (shift)
+        mods |= Qt::ShiftModifier;
+    if (ctrl)
+        mods |= Qt::ControlModifier;
+    if (alt)
+        mods |= Qt::AltModifier;
+    if (k.keypad)
+        mods |= Qt::KeypadModifier;
+    QKeyEvent e(type, k.key, mods, type == QEvent::KeyPress ? k.text : QString());
+    QCoreApplication::sendEvent(target, &e);
+}
+
+void sendMouse(QEvent::Type type, HWND hwnd, int x, int y, Qt::MouseButton button,
+               Qt::MouseButtons buttons, Qt::KeyboardModifiers mods) {
+    start();
+    Window* w = find(hwnd);
+    if (!w || !w->client)
+        return;
+    QPoint local(x, y);
+    QWidget* target = w->client->childAt(local);
+    if (!target)
+        target = w->client;
+    QPoint global = w->client->mapToGlobal(local);
+    QPoint at = target->mapFromGlobal(global);
+    QMouseEvent e(type, QPointF(at), QPointF(global), button, buttons, mods);
+    QCoreApplication::sendEvent(target, &e);
+}
+
+Qt::MouseButtons buttonsOf(WPARAM keys) {
+    Qt::MouseButtons b;
+    if (keys & MK_LBUTTON)
+        b |= Qt::LeftButton;
+    if (keys & MK_RBUTTON)
+        b |= Qt::RightButton;
+    return b;
+}
+
+Qt::KeyboardModifiers modsOf(WPARAM keys) {
+    Qt::KeyboardModifiers m;
+    if (keys & MK_SHIFT)
+        m |= Qt::ShiftModifier;
+    if (keys & MK_CONTROL)
+        m |= Qt::ControlModifier;
+    return m;
+}
+
+} // namespace
+
+void start() {
+    if (QCoreApplication::instance())
+        return;
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (!platform || std::string(platform) == "offscreen") {
+        QString path = QDir::temp().filePath(
+            QString("tessaly-offscreen-%1.json").arg(QCoreApplication::applicationPid()));
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            file.write(R"({"synchronousWindowSystemEvents": false, "windowFrameMargins": false,
+"screens": [{"name": "Screen", "x": 0, "y": 0, "width": 800, "height": 600,
+"logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+            file.close();
+            std::string value = "offscreen:configfile=" + path.toStdString();
+            setenv("QT_QPA_PLATFORM", value.c_str(), 1);
+        }
+    }
+    if (!std::getenv("XDG_RUNTIME_DIR")) {
+        QString runtime = QDir::temp().filePath(
+            QString("tessaly-runtime-%1").arg(QCoreApplication::applicationPid()));
+        QDir().mkpath(runtime);
+        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        setenv("XDG_RUNTIME_DIR", runtime.toStdString().c_str(), 1);
+    }
+    ensureApplication();
+    win::setModalLoopHook(runScript);
+}
+
+void pump() {
+    start();
+    MSG m;
+    for (int guard = 0; guard < 100000 && PeekMessage(&m, 0, 0, 0, PM_REMOVE); ++guard) {
+        TranslateMessage(&m);
+        DispatchMessage(&m);
+    }
+}
+
+void pumpFor(int milliseconds) {
+    start();
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < milliseconds) {
+        pump();
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    }
+    pump();
+}
+
+void keyDown(int16_t vk, bool shift, bool ctrl, bool alt) {
+    sendKey(QEvent::KeyPress, vk, shift, ctrl, alt);
+}
+
+void keyUp(int16_t vk, bool shift, bool ctrl, bool alt) {
+    sendKey(QEvent::KeyRelease, vk, shift, ctrl, alt);
+}
+
+void key(int16_t vk, bool shift, bool ctrl, bool alt) {
+    keyDown(vk, shift, ctrl, alt);
+    keyUp(vk, shift, ctrl, alt);
+}
+
+void type(const char* text) {
+    start();
+    for (const char* p = text; p && *p; ++p) {
+        QWidget* target = keyReceiver();
+        if (!target)
+            return;
+        QChar c{ushort(uint8_t(*p))};
+        int qtKey = c.isLetter() ? Qt::Key_A + (c.toUpper().unicode() - 'A') : c.unicode();
+        Qt::KeyboardModifiers mods = c.isUpper() ? Qt::ShiftModifier : Qt::NoModifier;
+        QKeyEvent down(QEvent::KeyPress, qtKey, mods, QString(c));
+        QCoreApplication::sendEvent(target, &down);
+        QKeyEvent up(QEvent::KeyRelease, qtKey, mods, QString());
+        QCoreApplication::sendEvent(target, &up);
+    }
+}
+
+void mouseMove(HWND hwnd, int x, int y, WPARAM keys) {
+    sendMouse(QEvent::MouseMove, hwnd, x, y, Qt::NoButton, buttonsOf(keys), modsOf(keys));
+}
+
+void mouseDown(HWND hwnd, int x, int y, WPARAM keys) {
+    sendMouse(QEvent::MouseButtonPress, hwnd, x, y, Qt::LeftButton, buttonsOf(keys | MK_LBUTTON),
+              modsOf(keys));
+}
+
+void mouseUp(HWND hwnd, int x, int y, WPARAM keys) {
+    sendMouse(QEvent::MouseButtonRelease, hwnd, x, y, Qt::LeftButton, buttonsOf(keys & ~MK_LBUTTON),
+              modsOf(keys));
+}
+
+void rightDown(HWND hwnd, int x, int y) {
+    sendMouse(QEvent::MouseButtonPress, hwnd, x, y, Qt::RightButton, Qt::RightButton, {});
+}
+
+void rightUp(HWND hwnd, int x, int y) {
+    sendMouse(QEvent::MouseButtonRelease, hwnd, x, y, Qt::RightButton, Qt::NoButton, {});
+}
+
+void click(HWND hwnd, int x, int y) {
+    mouseDown(hwnd, x, y);
+    mouseUp(hwnd, x, y);
+}
+
+void doubleClick(HWND hwnd, int x, int y) {
+    click(hwnd, x, y);
+    mouseDown(hwnd, x, y);
+    sendMouse(QEvent::MouseButtonDblClick, hwnd, x, y, Qt::LeftButton, Qt::LeftButton, {});
+    mouseUp(hwnd, x, y);
+}
+
+COLORREF pixel(HWND hwnd, int x, int y) {
+    Window* w = find(hwnd);
+    if (!w || !w->image.valid(x, y))
+        return 0xFFFFFFFF;
+    QRgb c = w->image.pixel(x, y);
+    return RGB(BYTE(qRed(c)), BYTE(qGreen(c)), BYTE(qBlue(c)));
+}
+
+std::vector<COLORREF> pixels(HWND hwnd) {
+    std::vector<COLORREF> out;
+    Window* w = find(hwnd);
+    if (!w)
+        return out;
+    for (int y = 0; y < w->image.height(); ++y)
+        for (int x = 0; x < w->image.width(); ++x)
+            out.push_back(pixel(hwnd, x, y));
+    return out;
+}
+
+void onNextModalLoop(std::function<void(HWND)> script) {
+    start();
+    scripts().push_back(std::move(script));
+}
+
+} // namespace guitest

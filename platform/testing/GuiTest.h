@@ -1,0 +1,46 @@
+// Helpers for tests of windows: the offscreen screen, running the queue, input as the user
+// makes it, and the pixels of a window's retained image. Linked only into tests.
+#pragma once
+
+#include "platform/win/WinDef.h"
+
+#include <functional>
+
+namespace guitest {
+
+// The Qt application on the offscreen platform with a fixed 800 x 600 screen at 96 dpi.
+void start();
+
+// Dispatches every waiting message (translating keys), paints and due timers included,
+// until the queue is empty.
+void pump();
+// Pumps for at least this long, waiting for timers between.
+void pumpFor(int milliseconds);
+
+// Keys as the keyboard makes them, to the window with the focus when they are taken from
+// the queue. The helpers only queue the input: pump, or let a modal loop take it.
+void keyDown(int16_t vk, bool shift = false, bool ctrl = false, bool alt = false);
+void keyUp(int16_t vk, bool shift = false, bool ctrl = false, bool alt = false);
+void key(int16_t vk, bool shift = false, bool ctrl = false, bool alt = false);
+void type(const char* text);
+
+// Mouse input at a point of the window's client area (client coordinates), as Qt reports
+// it from the screen: what lies there receives it unless a window has the capture.
+void mouseMove(HWND hwnd, int x, int y, WPARAM keys = 0);
+void mouseDown(HWND hwnd, int x, int y, WPARAM keys = 0x0001);
+void mouseUp(HWND hwnd, int x, int y, WPARAM keys = 0);
+void rightDown(HWND hwnd, int x, int y);
+void rightUp(HWND hwnd, int x, int y);
+void click(HWND hwnd, int x, int y);
+// The second click as Qt delivers it: press, release, press, double click, release.
+void doubleClick(HWND hwnd, int x, int y);
+
+// A pixel of the window's retained client image; 0xFFFFFFFF outside it.
+COLORREF pixel(HWND hwnd, int x, int y);
+// Every pixel of the image, row by row, for comparing two states.
+std::vector<COLORREF> pixels(HWND hwnd);
+
+// Runs once, inside the next modal loop, before it waits for its first message.
+void onNextModalLoop(std::function<void(HWND window)> script);
+
+} // namespace guitest
