@@ -10,7 +10,7 @@ struct MSG {
     WPARAM wParam{0};
     LPARAM lParam{0};
     DWORD time{0};
-    POINT pt;
+    POINT pt{};
     // Of a key or mouse message made from input: the character the key produced (0: none
     // known), read by TranslateMessage, and the Shift (1), Ctrl (2) and Alt (4) keys held,
     // with bit 0x80 set when known.

@@ -85,7 +85,7 @@ QRect clientArea(const Window& w) {
 }
 
 RECT toRECT(const QRect& r) {
-    RECT out;
+    RECT out {};
     if (r.isEmpty())
         return out;
     out.left = int16_t(r.left());

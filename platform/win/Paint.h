@@ -8,7 +8,7 @@
 struct PAINTSTRUCT {
     HDC hdc{0};
     BOOL fErase{FALSE};
-    RECT rcPaint;
+    RECT rcPaint{};
     BOOL fRestore{FALSE};
     BOOL fIncUpdate{FALSE};
     BYTE rgbReserved[16]{};

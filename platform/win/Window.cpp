@@ -1297,7 +1297,7 @@ void MapWindowPoints(HWND from, HWND to, POINT* points, UINT count) {
 
 namespace {
 bool containsScreen(const Window& w, QPoint p) {
-    RECT r;
+    RECT r {};
     GetWindowRect(w.hwnd, &r);
     return p.x() >= r.left && p.x() < r.right && p.y() >= r.top && p.y() < r.bottom;
 }
