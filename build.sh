@@ -37,7 +37,7 @@ build() { # folder, cmake options...
 # libFuzzer targets, each as name:dictionary, run in build-fuzz on top of the committed inputs
 # of fuzz/corpus/<name>. Inputs that reach new code go to build-fuzz/found/<name>; a crash,
 # hang or sanitizer report leaves its input in build-fuzz/artifacts and fails the run.
-fuzz_targets=(map_file:storage memory_image:storage)
+fuzz_targets=(map_file:storage memory_image:storage profile:profile)
 
 fuzz() { # seconds per target
     local seconds=$1 entry t log

@@ -46,6 +46,14 @@ bool writeMap(const std::filesystem::path& path, StorageSeq* process) {
     return file.commit(ok) == 1;
 }
 
+// A profile input: the two bytes that steer the target's calls, then the file.
+bool writeProfile(const std::filesystem::path& path, uint8_t operation, uint8_t bufferSize,
+                  const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out.put(char(operation)).put(char(bufferSize)) << text;
+    return bool(out);
+}
+
 bool writeImage(const std::filesystem::path& path, StorageSeq& seq) {
     HGLOBAL block = seq.writeMemory();
     if (!block)
@@ -88,5 +96,18 @@ int main(int argc, char** argv) {
         record.addSeq(component, int16_t(3000 + i));
     }
     ok = writeImage(images / "components.img", record) && ok;
+
+    const auto profiles = corpus / "profile";
+    std::filesystem::create_directories(profiles);
+    ok = writeProfile(profiles / "settings.ini", 0, 120,
+                      "[Ostrelle Tessaly]\r\nShowQuads=ON\r\nHoursPerDay=8\r\n") &&
+         ok;
+    ok = writeProfile(profiles / "sections.ini", 1, 3,
+                      "; note\r\n[S]\r\nA=1\r\nB=2\r\n\r\n[T]\r\n  a = 'x' \r\n") &&
+         ok;
+    ok = writeProfile(profiles / "intl.ini", 12, 255,
+                      "[intl]\nsDecimal=.\nsThousand=,\niCurrDigits=0x2\n[windows]\nk=\"q\"") &&
+         ok;
+    ok = writeProfile(profiles / "odd.ini", 3, 0, "[a]\r\n=1\r\n[a\r\n[]\r\nk=-12x") && ok;
     return ok ? 0 : 1;
 }

@@ -162,6 +162,12 @@ long findKey(const Profile& p, long header, const char* key) {
     return -1;
 }
 
+// A line that no other may follow as it stands: the last line, when it has no end or ends in
+// a bare CR (which ends a line only at the end of the file).
+bool isOpen(const Line& line) {
+    return line.end.empty() || line.end == "\r";
+}
+
 bool hasLineBreak(const char* s) {
     return s && std::strpbrk(s, "\r\n") != nullptr;
 }
@@ -331,7 +337,7 @@ BOOL WritePrivateProfileString(const char* section, const char* key, const char*
             p.lines.erase(p.lines.begin() + at);
         }
     } else if (header < 0) {
-        if (!p.lines.empty() && p.lines.back().end.empty())
+        if (!p.lines.empty() && isOpen(p.lines.back()))
             p.lines.back().end = p.newline;
         if (!p.lines.empty() && !trim(p.lines.back().text).empty())
             p.lines.push_back({"", p.newline});
@@ -347,7 +353,7 @@ BOOL WritePrivateProfileString(const char* section, const char* key, const char*
         size_t insert = end;
         while (insert > size_t(header) + 1 && trim(p.lines[insert - 1].text).empty())
             --insert;
-        if (insert > 0 && p.lines[insert - 1].end.empty())
+        if (insert > 0 && isOpen(p.lines[insert - 1]))
             p.lines[insert - 1].end = p.newline;
         p.lines.insert(p.lines.begin() + long(insert), {std::string(key) + "=" + value, p.newline});
     }
