@@ -1,29 +1,17 @@
 // The map file reader on any bytes: they are written to a file, which is then opened and read
 // as the open command reads a map, and everything read is used.
 #include "foundation/ArtFile.h"
+#include "fuzz/Scratch.h"
 #include "fuzz/TreeWalk.h"
 
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
-const std::string& scratchPath() {
-    static const std::string path = (std::filesystem::temp_directory_path() /
-                                     ("tessaly_fuzz_map_" + std::to_string(::getpid()) + ".qza"))
-                                        .string();
-    return path;
-}
-
-bool writeScratch(const uint8_t* data, size_t size) {
-    FILE* f = std::fopen(scratchPath().c_str(), "wb");
-    if (!f)
-        return false;
-    bool ok = size == 0 || std::fwrite(data, 1, size, f) == size;
-    return std::fclose(f) == 0 && ok;
+const std::string& scratch() {
+    return scratchPath(".qza");
 }
 
 volatile size_t sink;
@@ -31,9 +19,9 @@ volatile size_t sink;
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (!writeScratch(data, size))
+    if (!writeScratch(scratch(), data, size))
         return 0;
-    ArtFile file(scratchPath().c_str(), ART_READ);
+    ArtFile file(scratch().c_str(), ART_READ);
     if (file.open() == HFILE_ERROR)
         return 0;
     // The open command refuses a file without the magic word; the reader behind it is run

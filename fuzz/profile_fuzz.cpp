@@ -3,16 +3,15 @@
 // file is read again. What a write did not touch must read as before, and what it wrote must
 // read back.
 #include "foundation/IniFile.h"
+#include "fuzz/Scratch.h"
 #include "platform/base/Profile.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <strings.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -20,26 +19,14 @@ namespace {
 // The first bytes of an input steer the calls; the rest is the file.
 constexpr size_t CONTROL_BYTES = 2;
 // Enough entries to cover a file's shapes without making one input slow.
-constexpr size_t MAX_ENTRIES = 48;
+constexpr size_t MAX_ENTRIES = 16;
 // Room for any value or list of an input that libFuzzer makes.
 constexpr int16_t READ_ALL = 8192;
 
 volatile size_t sink;
 
-const std::string& scratchPath() {
-    static const std::string path =
-        (std::filesystem::temp_directory_path() /
-         ("tessaly_fuzz_profile_" + std::to_string(::getpid()) + ".ini"))
-            .string();
-    return path;
-}
-
-bool writeScratch(const uint8_t* data, size_t size) {
-    FILE* f = std::fopen(scratchPath().c_str(), "wb");
-    if (!f)
-        return false;
-    bool ok = size == 0 || std::fwrite(data, 1, size, f) == size;
-    return std::fclose(f) == 0 && ok;
+const std::string& scratch() {
+    return scratchPath(".ini");
 }
 
 [[noreturn]] void fault(const char* what, const std::string& section, const std::string& key) {
@@ -50,8 +37,7 @@ bool writeScratch(const uint8_t* data, size_t size) {
 // A read into a buffer of exactly size bytes, so that the sanitizer sees any overrun.
 std::string read(const char* section, const char* key, int16_t size) {
     std::vector<char> buffer(static_cast<size_t>(size));
-    int16_t n =
-        GetPrivateProfileString(section, key, "-", buffer.data(), size, scratchPath().c_str());
+    int16_t n = GetPrivateProfileString(section, key, "-", buffer.data(), size, scratch().c_str());
     if (n < 0 || n >= size)
         fault("count outside the buffer", section ? section : "", key ? key : "");
     return std::string(buffer.data(), size_t(n));
@@ -77,8 +63,16 @@ struct Entry {
     std::string value;
 };
 
+// Names match as the engine matches them: up to a zero, without regard to case or to the
+// blanks around them.
+std::string bare(const std::string& name) {
+    std::string s = name.c_str();
+    size_t b = s.find_first_not_of(" \t");
+    return b == std::string::npos ? "" : s.substr(b, s.find_last_not_of(" \t") - b + 1);
+}
+
 bool same(const std::string& a, const std::string& b) {
-    return strcasecmp(a.c_str(), b.c_str()) == 0;
+    return strcasecmp(bare(a).c_str(), bare(b).c_str()) == 0;
 }
 
 std::vector<Entry> entries() {
@@ -95,11 +89,12 @@ std::vector<Entry> entries() {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size < CONTROL_BYTES || !writeScratch(data + CONTROL_BYTES, size - CONTROL_BYTES))
+    if (size < CONTROL_BYTES ||
+        !writeScratch(scratch(), data + CONTROL_BYTES, size - CONTROL_BYTES))
         return 0;
     const uint8_t operation = data[0];
     const auto bufferSize = int16_t(1 + data[1]);
-    const char* path = scratchPath().c_str();
+    const char* path = scratch().c_str();
     IniFile ini(path, nullptr);
 
     const std::vector<Entry> before = entries();

@@ -40,8 +40,10 @@ std::string trim(const std::string& s) {
     return s.substr(b, e - b + 1);
 }
 
+// A name of the file against a caller's name. The file's names are read without their blanks,
+// so the caller's are dropped too: a name that a write accepts is found by the next read.
 bool sameText(const std::string& a, const char* b) {
-    return strcasecmp(a.c_str(), b) == 0;
+    return strcasecmp(a.c_str(), trim(b).c_str()) == 0;
 }
 
 // The section's name when the line heads one.
@@ -162,10 +164,13 @@ long findKey(const Profile& p, long header, const char* key) {
     return -1;
 }
 
-// A line that no other may follow as it stands: the last line, when it has no end or ends in
-// a bare CR (which ends a line only at the end of the file).
-bool isOpen(const Line& line) {
-    return line.end.empty() || line.end == "\r";
+// Gives a line an end before another is added behind it. A bare CR ends a line only at the
+// end of the file: it becomes CR LF, which keeps the bytes that were there.
+void endLine(Line& line, const std::string& newline) {
+    if (line.end.empty())
+        line.end = newline;
+    else if (line.end == "\r")
+        line.end = "\r\n";
 }
 
 bool hasLineBreak(const char* s) {
@@ -337,8 +342,8 @@ BOOL WritePrivateProfileString(const char* section, const char* key, const char*
             p.lines.erase(p.lines.begin() + at);
         }
     } else if (header < 0) {
-        if (!p.lines.empty() && isOpen(p.lines.back()))
-            p.lines.back().end = p.newline;
+        if (!p.lines.empty())
+            endLine(p.lines.back(), p.newline);
         if (!p.lines.empty() && !trim(p.lines.back().text).empty())
             p.lines.push_back({"", p.newline});
         p.lines.push_back({"[" + std::string(section) + "]", p.newline});
@@ -353,8 +358,8 @@ BOOL WritePrivateProfileString(const char* section, const char* key, const char*
         size_t insert = end;
         while (insert > size_t(header) + 1 && trim(p.lines[insert - 1].text).empty())
             --insert;
-        if (insert > 0 && isOpen(p.lines[insert - 1]))
-            p.lines[insert - 1].end = p.newline;
+        if (insert > 0)
+            endLine(p.lines[insert - 1], p.newline);
         p.lines.insert(p.lines.begin() + long(insert), {std::string(key) + "=" + value, p.newline});
     }
 

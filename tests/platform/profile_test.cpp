@@ -66,6 +66,7 @@ const ReadCase readCases[] = {
     {"other_section_not_searched", "[s]\r\na=1\r\n[t]\r\nk=2\r\n", "s", "k", 121, "dflt"},
     {"lf_file", "[s]\nk=lf\n", "s", "k", 121, "lf"},
     {"blanks_in_header", "[  s  ]\r\nk=1\r\n", "s", "k", 121, "1"},
+    {"blanks_around_the_asked_names", "[s]\r\nk=1\r\n", " s\t", "  k ", 121, "1"},
     {"value_with_equals", "[s]\r\nk=a=b\r\n", "s", "k", 121, "a=b"},
     {"default_cut_too", nullptr, "s", "k", 3, "df"},
 };
@@ -117,6 +118,8 @@ const WriteCase writeCases[] = {
     {"last_line_ending_in_cr", "[S]\r\nA=1\r", "S", "B", "2", TRUE, "[S]\r\nA=1\r\nB=2\r\n"},
     {"new_section_after_a_last_cr", "[S]\r\nA=1\r", "T", "X", "y", TRUE,
      "[S]\r\nA=1\r\n\r\n[T]\r\nX=y\r\n"},
+    {"blanks_around_a_written_key", "[S]\r\nA=1\r\n", " S ", " A ", "2", TRUE, "[S]\r\nA=2\r\n"},
+    {"lf_file_keeps_a_last_cr", "[S]\nA=1\r", "S", "B", "2", TRUE, "[S]\nA=1\r\nB=2\n"},
     {"value_with_cr_lf_refused", "[S]\r\nA=1\r\n", "S", "A", "x\r\nB=2", FALSE, nullptr},
     {"value_with_lf_refused", "[S]\r\nA=1\r\n", "S", "A", "x\n[T]", FALSE, nullptr},
     {"value_with_cr_refused", "[S]\r\nA=1\r\n", "S", "A", "x\ry", FALSE, nullptr},
