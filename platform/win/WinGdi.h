@@ -3,14 +3,52 @@
 // Windows metafile records instead. No Qt type appears here, so every layer may include it.
 #pragma once
 
-#include "platform/win/WinDef.h"
+#include "platform/base/Win16.h"
 
 #include <cstdint>
 
-// Handles are small integers from per-kind tables (WinDef.h); the kind sits in the top four
-// bits of a GDI object handle so that SelectObject and DeleteObject can tell pens from
-// brushes. A memory metafile is a global memory block holding the metafile's bytes, as on
-// Win16.
+// Handles are small integers from per-kind tables; the kind sits in the top four bits of a
+// GDI object handle so that SelectObject and DeleteObject can tell pens from brushes.
+using HWND = uint16_t;
+using HDC = uint16_t;
+using HGDIOBJ = uint16_t;
+using HPEN = uint16_t;
+using HBRUSH = uint16_t;
+using HFONT = uint16_t;
+using HBITMAP = uint16_t;
+using HRGN = uint16_t;
+// A memory metafile is a global memory block holding the metafile's bytes, as on Win16.
+using HMETAFILE = uint16_t;
+using COLORREF = uint32_t;
+
+// Zeroed when declared without values, as the window layer relies on.
+struct POINT {
+    int16_t x{0};
+    int16_t y{0};
+};
+struct SIZE {
+    int16_t cx{0};
+    int16_t cy{0};
+};
+struct RECT {
+    int16_t left{0};
+    int16_t top{0};
+    int16_t right{0};
+    int16_t bottom{0};
+};
+
+constexpr COLORREF RGB(uint8_t r, uint8_t g, uint8_t b) {
+    return COLORREF(r) | (COLORREF(g) << 8) | (COLORREF(b) << 16);
+}
+constexpr uint8_t GetRValue(COLORREF c) {
+    return uint8_t(c);
+}
+constexpr uint8_t GetGValue(COLORREF c) {
+    return uint8_t(c >> 8);
+}
+constexpr uint8_t GetBValue(COLORREF c) {
+    return uint8_t(c >> 16);
+}
 
 // Pen styles.
 constexpr int16_t PS_SOLID = 0;
