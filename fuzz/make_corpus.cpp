@@ -1,6 +1,13 @@
-// Writes the seed inputs of the image targets: map files and memory images of trees like the
-// ones the program and its tests write. Usage: fuzz_make_corpus <corpus folder>
+// Writes the seed inputs of the fuzz targets: map files and memory images of trees and maps
+// like the ones the program and its tests write, and small profile files. Usage: fuzz_make_corpus
+// <corpus folder>
 #include "foundation/ArtFile.h"
+#include "fuzz/ProcessRestore.h"
+#include "model/WfBusProcess.h"
+#include "model/WfConditional.h"
+#include "model/WfFreeText.h"
+#include "model/WfLink.h"
+#include "model/WfWorkflow.h"
 #include "platform/base/GlobalMemory.h"
 
 #include <cstdio>
@@ -31,6 +38,34 @@ StorageSeq* processTree(int workflows) {
         process->addSeq(workflow, 3000);
     }
     return process;
+}
+
+// A map with a component of every kind: two workflows, links of both flows, a conditional
+// with a link on each side, and a free text.
+void buildMap(WfBusProcess& map) {
+    WfWorkflow* primary = map.primaryWorkflow();
+    primary->customer.puts("Client");
+    primary->performer.puts("Shop");
+    primary->observers.add(new VString("Auditor"));
+    auto* supply = new WfWorkflow("Supply", &map);
+    supply->type = 1;
+    map.addComponent(supply);
+    auto link = [&map](WfComponent* from, int16_t fromPos, WfComponent* to, int16_t toPos) {
+        auto* l = new WfLink(&map);
+        l->connect(from, new WfPosition(END_ORIGIN, 0, fromPos), to,
+                   new WfPosition(END_TARGET, 0, toPos), RELINK_ORIGIN, 1);
+        return l;
+    };
+    link(primary, 2, supply, 1)->bendPoints.add(new VLocation(-10, 20));
+    link(supply, 2, primary, 3)->flowKind = FLOW_EXCEPTION;
+    auto* decision = new WfConditional("In stock?");
+    map.addComponent(decision);
+    link(primary, 3, decision, 5);
+    link(decision, 6, supply, 0)->condition.puts("yes");
+    auto* note = new WfFreeText("Remember the\r\nholidays");
+    map.addComponent(note);
+    map.owner.puts("Ops");
+    map.headerText.puts("Header");
 }
 
 bool writeMap(const std::filesystem::path& path, StorageSeq* process) {
@@ -84,6 +119,20 @@ int main(int argc, char** argv) {
     bool ok = writeMap(maps / "small.qza", small.release());
     ok = writeMap(maps / "no-process.qza", nullptr) && ok;
     ok = writeMap(maps / "rich.qza", processTree(3)) && ok;
+
+    prepareModel();
+    WfBusProcess map("Sales", nullptr);
+    buildMap(map);
+    auto* stored = new StorageSeq;
+    map.store(*stored);
+    ok = writeMap(maps / "sales.qza", stored) && ok;
+    StorageSeq whole;
+    whole.addObject(&map);
+    ok = writeImage(images / "sales.img", whole) && ok;
+    // What a copy of every component puts on the clipboard.
+    StorageSeq copied;
+    copied.addObjects(map.components);
+    ok = writeImage(images / "copied.img", copied) && ok;
 
     StorageSeq empty;
     ok = writeImage(images / "empty.img", empty) && ok;

@@ -1,6 +1,7 @@
 // The map file reader on any bytes: they are written to a file, which is then opened and read
-// as the open command reads a map, and everything read is used.
+// as the open command reads a map; everything read is used and the map restored from it.
 #include "foundation/ArtFile.h"
+#include "fuzz/ProcessRestore.h"
 #include "fuzz/Scratch.h"
 #include "fuzz/TreeWalk.h"
 
@@ -19,6 +20,7 @@ volatile size_t sink;
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    prepareModel();
     if (!writeScratch(scratch(), data, size))
         return 0;
     ArtFile file(scratch().c_str(), ART_READ);
@@ -35,6 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     size_t sum = walkTree(*root);
     for (VObject* process : processes)
         sum += walkTree(*static_cast<StorageSeq*>(process));
+    if (!processes.empty())
+        sum += restoreProcess(*processes.at<StorageSeq>(0), scratch().c_str());
     checkMemoryRoundTrip(*root);
     file.close();
     sink = sum;
