@@ -5,6 +5,8 @@
 #include "platform/base/GlobalMemory.h"
 #include "platform/base/VRectangle.h"
 #include "platform/win/Clipboard.h"
+#include "platform/win/Paint.h"
+#include "platform/win/Window.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -125,11 +127,18 @@ int16_t MapMetafile::copyToClipboard(HWND owner, const VRectangle* bounds, int16
 int16_t MapMetafile::writeFile(const char* path, const VRectangle* bounds) {
     if (!finished || !path || !bounds)
         return 0;
-    // Units per inch: the screen's pixels per inch, vertically.
-    HDC screen = CreateIC("DISPLAY", nullptr, nullptr, nullptr);
-    int16_t unitsPerInch = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
-    if (screen)
+    // Units per inch: the screen's pixels per inch, vertically, from the desktop window's
+    // context, taken and given back at once (or from a screen information context).
+    HWND desktop = GetDesktopWindow();
+    HDC screen = GetDC(desktop);
+    int16_t unitsPerInch = 96;
+    if (screen) {
+        unitsPerInch = GetDeviceCaps(screen, LOGPIXELSY);
+        ReleaseDC(desktop, screen);
+    } else if ((screen = CreateIC("DISPLAY", nullptr, nullptr, nullptr)) != 0) {
+        unitsPerInch = GetDeviceCaps(screen, LOGPIXELSY);
         DeleteDC(screen);
+    }
     int16_t words[11] = {int16_t(0xCDD7),
                          int16_t(0x9AC6),
                          0,

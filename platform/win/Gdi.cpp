@@ -1,8 +1,6 @@
 // Object tables, device contexts, attributes and the mapping of the GDI.
 #include "platform/win/GdiInternal.h"
-
-#include <QApplication>
-#include <QGuiApplication>
+#include "platform/win/WindowImpl.h"
 
 #include <algorithm>
 #include <array>
@@ -11,14 +9,9 @@
 
 namespace gdi {
 
+// One application object for the whole layer: the window layer's, which also routes events.
 void ensureApplication() {
-    if (QCoreApplication::instance())
-        return;
-    // Qt keeps references to these for the application's life.
-    static int argc = 1;
-    static char name[] = "tessaly";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
+    win::detail::ensureApplication();
 }
 
 // ---- Object tables ------------------------------------------------------------------------
