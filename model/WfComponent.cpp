@@ -11,8 +11,8 @@ void WfComponent::store(StorageSeq& seq) {
     seq.add(id, ID_COMPONENT_ID);
     seq.add(kind, ID_COMPONENT_KIND);
     seq.add(name, ID_COMPONENT_NAME);
-    seq.add(location.x, ID_LOCATION_X);
-    seq.add(location.y, ID_LOCATION_Y);
+    seq.add(location.x(), ID_LOCATION_X);
+    seq.add(location.y(), ID_LOCATION_Y);
     seq.add(fontFace, ID_FONT_FACE);
     seq.add(fontSize, ID_FONT_SIZE);
     seq.add(fontBold, ID_FONT_BOLD);
@@ -25,8 +25,10 @@ void WfComponent::restore(StorageSeq& seq) {
     seq.get(id, ID_COMPONENT_ID);
     seq.get(kind, ID_COMPONENT_KIND);
     seq.get(name, ID_COMPONENT_NAME);
-    seq.get(location.x, ID_LOCATION_X);
-    seq.get(location.y, ID_LOCATION_Y);
+    int16_t x = location.x(), y = location.y();
+    seq.get(x, ID_LOCATION_X);
+    seq.get(y, ID_LOCATION_Y);
+    location.set(x, y);
     seq.get(fontFace, ID_FONT_FACE);
     seq.get(fontSize, ID_FONT_SIZE);
     seq.get(fontBold, ID_FONT_BOLD);

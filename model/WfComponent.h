@@ -3,7 +3,7 @@
 #pragma once
 
 #include "foundation/WfStorableObject.h"
-#include "model/VLocation.h"
+#include "platform/base/VLocation.h"
 #include "platform/base/VString.h"
 
 #include <cstdint>

@@ -294,8 +294,8 @@ void WfLink::store(StorageSeq& seq) {
     auto* nested = new StorageSeq;
     for (VObject* o : bendPoints) {
         auto* p = static_cast<VLocation*>(o);
-        seq.add(packBendPoint(p->x, p->y), int32_t(ID_LINK_BEND_POINT));
-        nested->add(packBendPoint(p->x, p->y), int32_t(ID_LINK_BEND_POINT));
+        seq.add(packBendPoint(p->x(), p->y()), int32_t(ID_LINK_BEND_POINT));
+        nested->add(packBendPoint(p->x(), p->y()), int32_t(ID_LINK_BEND_POINT));
     }
     seq.addSeq(nested, ID_LINK_BEND_POINTS);
     seq.add(condition, ID_LINK_CONDITION);

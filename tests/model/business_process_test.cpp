@@ -39,7 +39,7 @@ TEST_F(BusinessProcess, ANewMapHasItsPrimaryWorkflow) {
     EXPECT_EQ(primary->primary, 1);
     EXPECT_EQ(primary->width(), 160);
     EXPECT_EQ(primary->height(), 80);
-    EXPECT_TRUE(primary->location == VLocation(400, 200));
+    EXPECT_TRUE(VLocation(400, 200).isEqual(&primary->location));
     EXPECT_EQ(primary->owner, &p);
     EXPECT_EQ(p.primaryId, 1);
     EXPECT_EQ(p.lastId, 1);

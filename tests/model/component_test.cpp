@@ -78,7 +78,7 @@ TEST_F(Components, StoreAndRestoreTheBaseAndAnchorItems) {
     EXPECT_EQ(b.id, 7);
     EXPECT_EQ(b.kind, KIND_WORKFLOW);
     EXPECT_STREQ(b.name.gets(), "Order");
-    EXPECT_TRUE(b.location == VLocation(-20, 300));
+    EXPECT_TRUE(VLocation(-20, 300).isEqual(&b.location));
     EXPECT_STREQ(b.fontFace.gets(), "Arial");
     EXPECT_EQ(b.fontSize, 12);
     EXPECT_EQ(b.fontBold, 1);
@@ -99,7 +99,7 @@ TEST_F(Components, RestoreLeavesFieldsWhoseItemsAreMissing) {
     EXPECT_STREQ(c.name.gets(), "Fresh");
     EXPECT_STREQ(c.fontFace.gets(), "Courier");
     EXPECT_EQ(c.fontItalic, 1);
-    EXPECT_TRUE(c.location == VLocation(4, 33));
+    EXPECT_TRUE(VLocation(4, 33).isEqual(&c.location));
     StorageSeq empty;
     c.restore(empty);
     EXPECT_STREQ(c.name.gets(), "Fresh");

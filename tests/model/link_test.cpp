@@ -141,7 +141,7 @@ TEST_F(Links, BendPointsByFormatVersion) {
         l.restore(seq);
         ASSERT_EQ(l.bendPoints.count(), int32_t(c.points.size())) << c.version;
         for (size_t i = 0; i < c.points.size(); ++i)
-            EXPECT_TRUE(*l.bendPoints.at<VLocation>(int32_t(i)) == c.points[i]);
+            EXPECT_TRUE(l.bendPoints.at<VLocation>(int32_t(i))->isEqual(&c.points[i]));
     }
     formatVersion = saved;
 }
@@ -187,7 +187,7 @@ TEST_F(Links, StoredCodesOfTheEnds) {
     EXPECT_EQ(r.colour, 1);
     EXPECT_STREQ(r.condition.gets(), "if late");
     ASSERT_EQ(r.bendPoints.count(), 1);
-    EXPECT_TRUE(*r.bendPoints.at<VLocation>(0) == VLocation(3, -4));
+    EXPECT_TRUE(VLocation(3, -4).isEqual(r.bendPoints.at<VLocation>(0)));
 
     // An end whose component is gone is stored as no act of no workflow.
     p.removeComponent(b);

@@ -73,7 +73,7 @@ void expectSameComponent(WfComponent* a, WfComponent* b) {
     EXPECT_EQ(a->kind, b->kind);
     EXPECT_EQ(a->id, b->id);
     EXPECT_STREQ(a->name.gets(), b->name.gets());
-    EXPECT_TRUE(a->location == b->location);
+    EXPECT_TRUE(a->location.isEqual(&b->location));
     EXPECT_STREQ(a->fontFace.gets(), b->fontFace.gets());
     EXPECT_EQ(a->fontSize, b->fontSize);
     EXPECT_EQ(a->fontBold, b->fontBold);
@@ -115,7 +115,7 @@ void expectSameComponent(WfComponent* a, WfComponent* b) {
         EXPECT_STREQ(l->condition.gets(), m->condition.gets());
         ASSERT_EQ(l->bendPoints.count(), m->bendPoints.count());
         for (int32_t i = 0; i < l->bendPoints.count(); ++i)
-            EXPECT_TRUE(*l->bendPoints.at<VLocation>(i) == *m->bendPoints.at<VLocation>(i));
+            EXPECT_TRUE(l->bendPoints.at<VLocation>(i)->isEqual(m->bendPoints.at<VLocation>(i)));
     }
     if (auto* c = dynamic_cast<WfConditional*>(a)) {
         EXPECT_STREQ(c->decision.gets(), static_cast<WfConditional*>(b)->decision.gets());

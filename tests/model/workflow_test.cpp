@@ -149,7 +149,7 @@ TEST_F(Workflows, StoreAndRestoreEveryField) {
         EXPECT_TRUE(r.values.entries[i] == w.values.entries[i]);
     }
     EXPECT_EQ(observerNames(r), (std::vector<std::string>{"Ann", "Bob"}));
-    EXPECT_TRUE(r.location == VLocation(10, 20));
+    EXPECT_TRUE(VLocation(10, 20).isEqual(&r.location));
 }
 
 TEST_F(Workflows, MissingInformationSentences) {
