@@ -212,3 +212,27 @@ TEST_F(MapFile, AMapThroughAMemoryImage) {
     back.restore(*stored);
     expectSameMap(map, back);
 }
+
+TEST_F(MapFile, ASiblingProgramsMapRestoresWithItsExtraItemsIgnored) {
+    WfBusProcess map("Sales", nullptr);
+    build(map);
+    StorageSeq seq;
+    map.store(seq);
+    ASSERT_NE(seq.findItem(ID_BP_MAP_KIND), nullptr);
+    seq.findItem(ID_BP_MAP_KIND)->setInt(int16_t(MAP_KIND_SIBLING));
+    seq.findItem(ID_BP_MAP_VERSION)->setInt(3);
+    // Items of the sibling program, of every kind, this program does not know.
+    seq.add(int16_t(77), 9990);
+    seq.add("the sibling's own text", 9991);
+    seq.add(2.5, 9992);
+    auto* extra = new StorageSeq;
+    extra->add(int16_t(1), 3200);
+    seq.addSeq(extra, 9993);
+    WfBusProcess back(nullptr);
+    back.restore(seq);
+    EXPECT_EQ(back.mapKind, MAP_KIND_SIBLING);
+    EXPECT_EQ(back.mapVersion, 3);
+    map.mapKind = back.mapKind;
+    map.mapVersion = back.mapVersion;
+    expectSameMap(map, back);
+}
