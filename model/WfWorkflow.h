@@ -132,11 +132,11 @@ public:
     void mergeIntoResults(CostNEffort& from);
     void passResultsToParent();
     int16_t checkConditional(WfConditional* k, VOrdCollect& outgoing);
-    void visitTarget(WfLink* link, int16_t fromAct, int16_t compute, int16_t* depth,
+    void visitTarget(WfLink* link, int16_t fromAct, int16_t compute, int32_t* depth,
                      int16_t phaseEnd);
     int16_t checkReturnLink(WfLink* link);
     void visitSuccessor(WfLink* link, int16_t originIndex, int16_t compute, CycleTime fromTime,
-                        int16_t fromAct, int16_t* depth, int16_t phaseEnd, const CycleTime& endsAt);
+                        int16_t fromAct, int32_t* depth, int16_t phaseEnd, const CycleTime& endsAt);
     void loadPhaseDurations();
     void recordReturnDuration(WfWorkflow* parent, int16_t returnIndex, CycleTime duration);
     void elapsedDuration(CycleTime& out, int16_t fromAct);
