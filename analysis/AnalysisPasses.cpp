@@ -80,8 +80,8 @@ void reportUnreachedLink(WfBusProcess& process, WfLink& link, bool checkPass) {
     }
     if (!checkPass)
         return;
-    WfComponent* origin = link.originComponent();
-    WfComponent* target = link.targetComponent();
+    WfComponent* origin = originOf(&link);
+    WfComponent* target = targetOf(&link);
     const bool originUnreached = isUnreachedAnchor(origin);
     if (originUnreached || isUnreachedAnchor(target)) {
         file(process, &link, 44, MARK_WARNING,
@@ -174,12 +174,12 @@ int16_t WfWorkflow::countSatisfactionLinks() {
     if (!owner)
         return 0;
     VOrdCollect links;
-    owner->linksFrom(this, links);
+    linksFromOf(*owner, this, links);
     int16_t n = 0;
     for (VObject* o : links) {
         auto* link = dynamic_cast<WfLink*>(o);
-        if (link && QvFSM::isSatisfaction(isRequestOf(this), originKindOf(link),
-                                          link->originActStateIndex()))
+        if (link &&
+            QvFSM::isSatisfaction(isRequestOf(this), originKindOf(link), originIndexOf(link)))
             ++n;
     }
     return n;
@@ -189,6 +189,7 @@ int16_t WfWorkflow::analyze(int16_t compute, int16_t phaseEnd) {
     WfBusProcess* process = owner;
     if (!process)
         return 0;
+    PassScope scope(*process);
     resetForPass(*process, this, compute, phaseEnd);
     clearVisited();
     conditionalFlag = 0;

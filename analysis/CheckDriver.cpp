@@ -6,6 +6,10 @@
 #include "model/WfBusProcess.h"
 #include "model/WfWorkflow.h"
 
+#include <string>
+#include <unordered_map>
+#include <vector>
+
 namespace {
 
 bool isBlankName(const VString& name) {
@@ -30,32 +34,62 @@ bool sameNameIgnoringCase(const std::string& a, const std::string& b) {
 
 } // namespace
 
+namespace {
+
+std::string foldedName(const VString& name) {
+    std::string folded = name.str();
+    for (char& c : folded) {
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    }
+    return folded;
+}
+
+void fileNameClash(WfBusProcess& process, WfWorkflow* wf) {
+    auto* finding = new LinkError(27, wf, MARK_WARNING);
+    finding->addArgument(wf->name.gets());
+    process.addError(finding);
+}
+
+} // namespace
+
 WfWorkflow* WfBusProcess::checkNames(WfWorkflow* wf) {
     if (!wf || isBlankName(wf->name))
         return nullptr;
-    WfWorkflow* first = nullptr;
     for (VObject* o : components) {
         auto* other = dynamic_cast<WfWorkflow*>(o);
         if (!other || other == wf || isBlankName(other->name))
             continue;
         if (sameNameIgnoringCase(other->name.str(), wf->name.str())) {
-            first = other;
-            break;
+            fileNameClash(*this, wf);
+            return other;
         }
     }
-    if (first) {
-        auto* finding = new LinkError(27, wf, MARK_WARNING);
-        finding->addArgument(wf->name.gets());
-        addError(finding);
-    }
-    return first;
+    return nullptr;
 }
 
 int16_t WfBusProcess::checkAllNames() {
-    int16_t clashed = 0;
+    // The workflows by name, in collection order: the first of a name other than a workflow
+    // itself is the one checkNames finds.
+    std::vector<WfWorkflow*> workflows;
+    std::unordered_map<std::string, std::vector<WfWorkflow*>> byName;
     for (VObject* o : components) {
-        if (auto* w = dynamic_cast<WfWorkflow*>(o); w && checkNames(w))
+        auto* w = dynamic_cast<WfWorkflow*>(o);
+        if (!w)
+            continue;
+        workflows.push_back(w);
+        if (!isBlankName(w->name))
+            byName[foldedName(w->name)].push_back(w);
+    }
+    int16_t clashed = 0;
+    for (WfWorkflow* w : workflows) {
+        if (isBlankName(w->name))
+            continue;
+        const std::vector<WfWorkflow*>& same = byName[foldedName(w->name)];
+        if (same.size() > 1) {
+            fileNameClash(*this, w);
             clashed = 1;
+        }
     }
     return clashed;
 }

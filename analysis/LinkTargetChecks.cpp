@@ -47,14 +47,11 @@ int16_t WfWorkflow::checkConditional(WfConditional* k, VOrdCollect& outgoing) {
     pushVisited(0, 0);
     k->unreached = 0;
     std::string point;
-    if (WfLink* in = k->incomingLink())
-        point = pointName(this, originKindOf(in), in->originActStateIndex());
+    if (WfLink* in = incomingLinkOf(k))
+        point = pointName(this, originKindOf(in), originIndexOf(in));
     const std::string own = name.str();
 
-    VOrdCollect incoming;
-    if (owner)
-        owner->linksTo(k, incoming);
-    if (incoming.count() > 1) {
+    if (owner && linksToCountOf(*owner, k) > 1) {
         fileComponentFinding(this, k, 1, MARK_ERROR, {point, own});
         conditionalFlag = 1;
     }
@@ -64,7 +61,7 @@ int16_t WfWorkflow::checkConditional(WfConditional* k, VOrdCollect& outgoing) {
     }
     for (VObject* o : outgoing) {
         auto* link = dynamic_cast<WfLink*>(o);
-        if (link && link->targetIsConditional()) {
+        if (link && targetIsConditionalOf(link)) {
             fileComponentFinding(this, k, 3, MARK_ERROR, {point, own});
             conditionalFlag = 1;
         }
@@ -72,12 +69,12 @@ int16_t WfWorkflow::checkConditional(WfConditional* k, VOrdCollect& outgoing) {
     return conditionalFlag;
 }
 
-void WfWorkflow::visitTarget(WfLink* link, int16_t fromAct, int16_t compute, int16_t* depth,
+void WfWorkflow::visitTarget(WfLink* link, int16_t fromAct, int16_t compute, int32_t* depth,
                              int16_t phaseEnd) {
     WfWorkflow* t = targetWorkflowOf(link);
     if (!t)
         return;
-    const int16_t g = link->targetActStateIndex();
+    const int16_t g = targetIndexOf(link);
     const int16_t namesAct = targetKindOf(link) != KIND_STATE_POINT;
 
     CycleTime entry;
@@ -100,47 +97,49 @@ void WfWorkflow::visitTarget(WfLink* link, int16_t fromAct, int16_t compute, int
     }
 
     if (t != parentWorkflow && !self && !t->onWalk && namesAct && isStartingAct(g)) {
-        if (isVisitedOnPath(t) && !inNegativePoint) {
-            fileComponentFinding(this, t, 15, MARK_ERROR, {t->name.str()});
+        if (isVisitedOnPathNow(t) && !inNegativePoint) {
+            fileNamedFinding(this, t, 15, MARK_ERROR, t);
         } else {
             awaitingReturn = 1;
             t->parentWorkflow = this;
             *depth = visitedHeight();
+            const bool walk = mayWalk(*t);
+            const bool walkFirst = walk && (!compute || walksBeforeComputing());
             if (inNegativePoint) {
                 // An exception path may start a workflow that the normal path starts too; it
                 // is walked only the first time the pass reaches it this way.
-                if (t->unreached) {
+                if (t->unreached && walkFirst) {
                     t->walkLinks(0, CycleTime(), g, phaseEnd, entry);
-                    truncateVisited(*depth);
+                    truncateVisitedTo(*depth);
                 }
-            } else {
+            } else if (walkFirst) {
                 t->walkLinks(0, CycleTime(), g, phaseEnd, entry);
             }
             link->returned = 1;
-            if (compute) {
+            if (compute && walk) {
                 t->loadPhaseDurations();
                 awaitingReturn = 1;
-                truncateVisited(*depth);
+                truncateVisitedTo(*depth);
                 t->walkLinks(1, CycleTime(), g, phaseEnd, entry);
             }
         }
     }
 
-    if (!self && (link->isTargetNegative() || inNegativePoint)) {
+    if (!self && (isTargetNegativeOf(link) || inNegativePoint)) {
         if (!namesAct && isCheckPass(compute, phaseEnd))
-            fileComponentFinding(this, link, 29, MARK_WARNING, {t->name.str()});
+            fileNamedFinding(this, link, 29, MARK_WARNING, t);
         link->returned = 1;
     }
     if (link->returned)
         link->reached = 1;
 
-    if (!self && !link->reached && !inNegativePoint && !link->isTargetNegative()) {
+    if (!self && !link->reached && !inNegativePoint && !isTargetNegativeOf(link)) {
         if (t == parentWorkflow)
-            addPendingFinding(link, 33, {name.str()});
+            addNamedPendingFinding(link, 33, this);
         else if (t->onWalk)
-            addPendingFinding(link, 34, {name.str(), t->name.str()});
+            addNamedPendingFinding(link, 34, this, t);
         else if (!namesAct || !isStartingAct(g))
-            addPendingFinding(link, 35, {t->name.str()});
+            addNamedPendingFinding(link, 35, t);
     }
 }
 
@@ -149,7 +148,7 @@ int16_t WfWorkflow::checkReturnLink(WfLink* link) {
     if (!q)
         return 0;
     const int16_t s = stateAt(*q, q->currentOriginIsAct, q->currentOriginIndex);
-    const int16_t g = link->targetActStateIndex();
+    const int16_t g = targetIndexOf(link);
     if (targetKindOf(link) != KIND_STATE_POINT) {
         const int16_t valid = QvFSM::isTransition(isRequestOf(q), s, g);
         if (!valid && !link->reached)
@@ -163,38 +162,40 @@ int16_t WfWorkflow::checkReturnLink(WfLink* link) {
 }
 
 void WfWorkflow::visitSuccessor(WfLink* link, int16_t /*originIndex*/, int16_t compute,
-                                CycleTime fromTime, int16_t fromAct, int16_t* depth,
+                                CycleTime fromTime, int16_t fromAct, int32_t* depth,
                                 int16_t phaseEnd, const CycleTime& endsAt) {
     WfWorkflow* t = targetWorkflowOf(link);
     if (!t)
         return;
     WfWorkflow* p = parentWorkflow;
-    const int16_t g = link->targetActStateIndex();
+    const int16_t g = targetIndexOf(link);
     const int16_t namesAct = targetKindOf(link) != KIND_STATE_POINT;
 
     if (t->onWalk) {
         link->returned = 0;
         if (!link->reached)
-            addPendingFinding(link, 34, {name.str(), t->name.str()});
+            addNamedPendingFinding(link, 34, this, t);
     } else if (namesAct) {
         if (isStartingAct(g)) {
-            if (isVisitedOnPath(t)) {
-                fileComponentFinding(this, t, 15, MARK_ERROR, {t->name.str()});
+            if (isVisitedOnPathNow(t)) {
+                fileNamedFinding(this, t, 15, MARK_ERROR, t);
             } else {
                 // The successor runs after W inside W's parent, starting where W ends.
                 t->parentWorkflow = p;
                 if (p)
                     p->awaitingReturn = 1;
                 *depth = visitedHeight();
-                t->walkLinks(0, CycleTime(), g, phaseEnd, endsAt);
+                const bool walk = mayWalk(*t);
+                if (walk && (!compute || walksBeforeComputing()))
+                    t->walkLinks(0, CycleTime(), g, phaseEnd, endsAt);
                 link->returned = 1;
-                if (compute) {
+                if (compute && walk) {
                     t->loadPhaseDurations();
                     CycleTime d;
                     elapsedDuration(d, fromAct);
                     if (p)
                         p->awaitingReturn = 1;
-                    truncateVisited(*depth);
+                    truncateVisitedTo(*depth);
                     t->walkLinks(1, d + fromTime, g, phaseEnd, endsAt);
                 }
             }
@@ -203,13 +204,13 @@ void WfWorkflow::visitSuccessor(WfLink* link, int16_t /*originIndex*/, int16_t c
         } else {
             link->returned = 0;
             if (!link->reached)
-                addPendingFinding(link, 35, {t->name.str()});
+                addNamedPendingFinding(link, 35, t);
         }
     } else if (isCheckPass(compute, phaseEnd)) {
-        fileComponentFinding(this, link, 29, MARK_WARNING, {t->name.str()});
+        fileNamedFinding(this, link, 29, MARK_WARNING, t);
     }
 
-    if (link->isTargetNegative() && namesAct)
+    if (isTargetNegativeOf(link) && namesAct)
         link->returned = 1;
     if (link->returned)
         link->reached = 1;

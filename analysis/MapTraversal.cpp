@@ -39,8 +39,10 @@ struct WalkRecord {
     int16_t allReturned{1};
     std::unique_ptr<CostNEffort> scratch;
     std::unique_ptr<CostNEffort> alternatives;
-    int16_t depth{0};
+    int32_t depth{0};
     CycleTime duration;
+    // Each outgoing link with its origin point, asked once for the whole walk.
+    std::vector<std::pair<int32_t, WfLink*>> origins;
 };
 
 bool isCheckPass(int16_t compute, int16_t phaseEnd) {
@@ -59,7 +61,7 @@ void WfWorkflow::linksFromPoint(VOrdCollect& links, VOrdCollect& out, int16_t in
     out.removeAll();
     for (VObject* o : links) {
         auto* link = dynamic_cast<WfLink*>(o);
-        if (link && link->originActStateIndex() == index && originKindOf(link) == isAct)
+        if (link && originIndexOf(link) == index && originKindOf(link) == isAct)
             out.add(link);
     }
 }
@@ -96,22 +98,25 @@ void recordReturn(WfWorkflow& w, WfWorkflow& q, WfLink& link, int16_t compute,
         CycleTime duration;
         w.elapsedDuration(duration, startAct);
         duration = duration + startTime;
-        w.recordReturnDuration(&q, link.targetActStateIndex(), duration);
+        w.recordReturnDuration(&q, targetIndexOf(&link), duration);
         if (w.contribution)
             w.contribution->setSpanFlag(q.currentOriginIsAct, q.currentOriginIndex,
-                                        targetKindOf(&link), link.targetActStateIndex(), 1);
+                                        targetKindOf(&link), targetIndexOf(&link), 1);
+        // The walk without computing that the shortcuts leave out would have marked it.
+        if (!walksBeforeComputing())
+            link.reached = 1;
     } else {
         link.reached = 1;
         link.returned = 1;
     }
 }
 
-void handleAlternatives(WfWorkflow& w, WalkRecord& rec, WfConditional& k, int16_t startAct,
-                        int16_t compute, int16_t phaseEnd) {
+[[gnu::noinline]] void handleAlternatives(WfWorkflow& w, WalkRecord& rec, WfConditional& k,
+                                          int16_t startAct, int16_t compute, int16_t phaseEnd) {
     WfBusProcess* process = processOf(&w);
-    process->linksFrom(&k, rec.conditionalLinks);
+    linksFromOf(*process, &k, rec.conditionalLinks);
     if (w.checkConditional(&k, rec.conditionalLinks) == 1) {
-        WfWorkflow::popVisitedMarker();
+        popVisitedFrameMarker();
         return;
     }
     rec.alternatives = std::make_unique<CostNEffort>(&w);
@@ -130,12 +135,12 @@ void handleAlternatives(WfWorkflow& w, WalkRecord& rec, WfConditional& k, int16_
             }
         }
         rec.allReturned = rec.allReturned && alt->reached;
-        WfWorkflow::markVisitedFrame(0);
+        markVisited(0);
     }
     if (compute && !w.inNegativePoint)
         w.mergeIntoResults(*rec.alternatives);
-    WfWorkflow::markVisitedFrame(1);
-    WfWorkflow::popVisitedMarker();
+    markVisited(1);
+    popVisitedFrameMarker();
     rec.link->reached = rec.allReturned;
     rec.link->returned = rec.allReturned;
     rec.allReturned = 1;
@@ -148,14 +153,14 @@ void handleSatisfaction(WfWorkflow& w, WalkRecord& rec, const CycleTime& startTi
     rec.returnLink = nullptr;
     for (VObject* o : rec.pointLinks) {
         auto* back = dynamic_cast<WfLink*>(o);
-        if (!back || !q || back->targetComponent() != q)
+        if (!back || !q || targetOf(back) != q)
             continue;
         if (q->inNegativePoint || !q->awaitingReturn || !w.checkReturnLink(back)) {
             back->returned = 0;
-        } else if (back->isTargetNegative()) {
+        } else if (isTargetNegativeOf(back)) {
             if (targetKindOf(back) == KIND_STATE_POINT) {
                 if (isCheckPass(compute, phaseEnd))
-                    fileComponentFinding(&w, back, 29, MARK_WARNING, {q->name.str()});
+                    fileNamedFinding(&w, back, 29, MARK_WARNING, q);
             } else {
                 back->returned = 1;
             }
@@ -171,7 +176,7 @@ void handleSatisfaction(WfWorkflow& w, WalkRecord& rec, const CycleTime& startTi
         for (VObject* o : rec.pointLinks) {
             auto* other = dynamic_cast<WfLink*>(o);
             if (other && other != rec.returnLink && !other->returned && !other->reached)
-                addPendingFinding(other, 38, {w.name.str()});
+                addNamedPendingFinding(other, 38, &w);
         }
         return;
     }
@@ -179,27 +184,32 @@ void handleSatisfaction(WfWorkflow& w, WalkRecord& rec, const CycleTime& startTi
     WfBusProcess* process = processOf(&w);
     if (auto* k = dynamic_cast<WfConditional*>(rec.target)) {
         // Alternatives after satisfaction: whichever runs, it runs after W in W's parent.
-        process->linksFrom(k, rec.conditionalLinks);
+        linksFromOf(*process, k, rec.conditionalLinks);
         if (w.checkConditional(k, rec.conditionalLinks) == 1) {
-            WfWorkflow::popVisitedMarker();
+            popVisitedFrameMarker();
             return;
         }
         rec.alternatives = std::make_unique<CostNEffort>(q);
+        // What all returned would be in the walk without computing, which counts a normal
+        // return as returned; the shortcuts leave that walk out but not what it leaves behind.
+        bool allReturnedUncomputed = true;
         for (VObject* o : rec.conditionalLinks) {
             auto* alt = dynamic_cast<WfLink*>(o);
             if (!alt)
                 continue;
             alt->returned = 0;
+            bool normalReturn = false;
             WfWorkflow* t = targetWorkflowOf(alt);
             if (t && t == q) {
                 if (!q->inNegativePoint && w.checkReturnLink(alt)) {
-                    if (alt->isTargetNegative()) {
+                    if (isTargetNegativeOf(alt)) {
                         if (targetKindOf(alt) != KIND_STATE_POINT)
                             alt->returned = 1;
                         else if (isCheckPass(compute, phaseEnd))
-                            fileComponentFinding(&w, alt, 29, MARK_WARNING, {q->name.str()});
+                            fileNamedFinding(&w, alt, 29, MARK_WARNING, q);
                     } else {
                         recordReturn(w, *q, *alt, compute, startTime, startAct);
+                        normalReturn = true;
                     }
                 } else {
                     alt->returned = 0;
@@ -214,16 +224,18 @@ void handleSatisfaction(WfWorkflow& w, WalkRecord& rec, const CycleTime& startTi
                 }
             }
             rec.allReturned = rec.allReturned && alt->returned;
-            WfWorkflow::markVisitedFrame(0);
+            allReturnedUncomputed = allReturnedUncomputed && (alt->returned || normalReturn);
+            markVisited(0);
         }
         if (compute && !w.inNegativePoint && w.contribution)
             WfWorkflow::mergePath(*w.contribution, *rec.alternatives);
         if (q)
             q->awaitingReturn = 0;
-        WfWorkflow::markVisitedFrame(1);
-        WfWorkflow::popVisitedMarker();
+        markVisited(1);
+        popVisitedFrameMarker();
         if (!rec.link->reached)
-            rec.link->reached = rec.allReturned;
+            rec.link->reached =
+                compute && !walksBeforeComputing() ? allReturnedUncomputed : rec.allReturned;
         rec.link->returned = rec.allReturned;
         rec.allReturned = 1;
         rec.alternatives.reset();
@@ -243,11 +255,11 @@ void handleLink(WfWorkflow& w, WalkRecord& rec, WfLink* link, const CycleTime& s
                 int16_t startAct, int16_t compute, int16_t phaseEnd) {
     rec.link = link;
     link->returned = 0;
-    rec.target = link->targetComponent();
+    rec.target = targetOf(link);
     auto* targetWorkflow = dynamic_cast<WfWorkflow*>(rec.target);
     auto* targetConditional = dynamic_cast<WfConditional*>(rec.target);
-    rec.targetIndex = targetConditional ? 0 : link->targetActStateIndex();
-    w.currentOriginIndex = link->originActStateIndex();
+    rec.targetIndex = targetConditional ? 0 : targetIndexOf(link);
+    w.currentOriginIndex = originIndexOf(link);
     w.currentOriginIsAct = originKindOf(link);
 
     // A link to nothing, or to what is neither a workflow nor a conditional, is left
@@ -268,13 +280,13 @@ void handleLink(WfWorkflow& w, WalkRecord& rec, WfLink* link, const CycleTime& s
 }
 
 // Findings 39 and 25 for links that leave a point the workflow never passes.
-void checkStartPoints(WfWorkflow& w, WalkRecord& rec, int16_t startAct) {
+[[gnu::noinline]] void checkStartPoints(WfWorkflow& w, WalkRecord& rec, int16_t startAct) {
     for (VObject* o : rec.outgoing) {
         auto* link = dynamic_cast<WfLink*>(o);
         if (!link || link->reached)
             continue;
         const int16_t isAct = originKindOf(link);
-        const int16_t index = link->originActStateIndex();
+        const int16_t index = originIndexOf(link);
         const int16_t where = QvFSM::checkStartPoint(rec.isRequest, startAct, isAct, index);
         if (where == 1) {
             addPendingFinding(
@@ -289,6 +301,26 @@ void checkStartPoints(WfWorkflow& w, WalkRecord& rec, int16_t startAct) {
     }
 }
 
+// The end of a computing walk: the workflow's own entered figures, its checks and totals,
+// and its charge to its parent. Apart from the walk, whose frames nest as deep as the map.
+[[gnu::noinline]] void finishComputing(WfWorkflow& w, const CostNEffort& scratch, int16_t fromAct) {
+    CostNEffort* results = w.results;
+    results->checkCycleTimes(fromAct);
+    results->mergeTimes(scratch, 2);
+    results->mergeEfforts(scratch, 1);
+    results->checkValues(fromAct);
+    CycleTime time;
+    if (results->computeTotalTime(fromAct, time))
+        results->totalTime = time;
+    CycleTime effort;
+    if (results->computeTotalEffort(fromAct, effort))
+        results->totalEffort = effort;
+    CycleCost value;
+    if (results->computeTotalValue(fromAct, value))
+        results->totalValue = value;
+    w.passResultsToParent();
+}
+
 } // namespace
 
 void WfWorkflow::walkLinks(int16_t compute, CycleTime fromTime, int16_t fromAct, int16_t phaseEnd,
@@ -296,7 +328,9 @@ void WfWorkflow::walkLinks(int16_t compute, CycleTime fromTime, int16_t fromAct,
     WfBusProcess* process = processOf(this);
     if (!process)
         return;
-    WalkRecord rec;
+    // The record lives on the heap: walks nest as deep as the map's chains of workflows.
+    auto record = std::make_unique<WalkRecord>();
+    WalkRecord& rec = *record;
     rec.isRequest = isRequestOf(this);
 
     unreached = 0;
@@ -312,7 +346,7 @@ void WfWorkflow::walkLinks(int16_t compute, CycleTime fromTime, int16_t fromAct,
         endTime = startTime + (results ? results->totalTime : CycleTime());
     }
     pushVisited(id, 1);
-    process->linksFrom(this, rec.outgoing);
+    linksFromOf(*process, this, rec.outgoing);
     rec.scratch = std::make_unique<CostNEffort>(this);
     if (compute && results && contribution) {
         results->reset();
@@ -324,8 +358,13 @@ void WfWorkflow::walkLinks(int16_t compute, CycleTime fromTime, int16_t fromAct,
     if (!rec.outgoing.empty()) {
         if (!phaseEnd)
             checkStartPoints(*this, rec, fromAct);
-        rec.outgoing.sort();
-        QvFSM::statesAndActsAfter(rec.isRequest, fromAct, rec.points, rec.kinds);
+        sortByOrigin(rec.outgoing);
+        pointsOfLife(rec.isRequest, fromAct, rec.points, rec.kinds);
+        for (VObject* o : rec.outgoing) {
+            if (auto* link = dynamic_cast<WfLink*>(o))
+                rec.origins.emplace_back(int32_t(originIndexOf(link)) * 4 + originKindOf(link),
+                                         link);
+        }
 
         for (size_t p = 0; p < rec.points.size(); ++p) {
             const int16_t index = rec.points[p];
@@ -337,15 +376,19 @@ void WfWorkflow::walkLinks(int16_t compute, CycleTime fromTime, int16_t fromAct,
                 rec.markerUp = 1;
             } else if (rec.currentKind == KIND_ACT_POINT && rec.markerUp) {
                 if (kind == KIND_ACT_POINT) {
-                    markVisitedFrame(0);
+                    markVisited(0);
                 } else {
-                    markVisitedFrame(1);
-                    popVisitedMarker();
+                    markVisited(1);
+                    popVisitedFrameMarker();
                     rec.markerUp = 0;
                 }
             }
             rec.currentKind = kind;
-            linksFromPoint(rec.outgoing, rec.pointLinks, index, kind);
+            rec.pointLinks.removeAll();
+            for (const auto& [point, link] : rec.origins) {
+                if (point == int32_t(index) * 4 + kind)
+                    rec.pointLinks.add(link);
+            }
             inNegativePoint = BasicActState::isNegativeAt(rec.isRequest, kind, index);
             for (VObject* o : rec.pointLinks) {
                 if (auto* link = dynamic_cast<WfLink*>(o))
@@ -353,27 +396,13 @@ void WfWorkflow::walkLinks(int16_t compute, CycleTime fromTime, int16_t fromAct,
             }
         }
         if (rec.markerUp) {
-            markVisitedFrame(1);
-            popVisitedMarker();
+            markVisited(1);
+            popVisitedFrameMarker();
         }
     }
 
-    if (compute && results) {
-        results->checkCycleTimes(fromAct);
-        results->mergeTimes(*rec.scratch, 2);
-        results->mergeEfforts(*rec.scratch, 1);
-        results->checkValues(fromAct);
-        CycleTime time;
-        if (results->computeTotalTime(fromAct, time))
-            results->totalTime = time;
-        CycleTime effort;
-        if (results->computeTotalEffort(fromAct, effort))
-            results->totalEffort = effort;
-        CycleCost value;
-        if (results->computeTotalValue(fromAct, value))
-            results->totalValue = value;
-        passResultsToParent();
-    }
+    if (compute && results)
+        finishComputing(*this, *rec.scratch, fromAct);
     if (phaseEnd) {
         endTime = startTime + (results ? results->totalTime : CycleTime());
         if (results)

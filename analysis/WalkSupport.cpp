@@ -3,35 +3,423 @@
 #include "analysis/OwnerFigures.h"
 #include "model/BasicActState.h"
 #include "model/LinkError.h"
+#include "model/QvFSM.h"
 #include "model/WfBusProcess.h"
+#include "model/WfConditional.h"
 #include "model/WfLink.h"
 #include "model/WfWorkflow.h"
 #include "platform/base/Resources.h"
 
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+WalkOptions walkOptions;
 int16_t conditionalFlag = 0;
 
-void pushVisited(int16_t workflowId, int16_t onPath) {
-    visitedWorkflows.push(workflowId, onPath);
+namespace {
+
+// What the model answers about a link, asked once per pass.
+struct LinkFacts {
+    WfComponent* origin{nullptr};
+    WfComponent* target{nullptr};
+    int16_t originIndex{-1};
+    int16_t targetIndex{-1};
+    int16_t originKind{2};
+    int16_t targetKind{2};
+    int16_t targetNegative{0};
+};
+
+// The stack of visited workflows with cheap operations. A frame marker opens a frame; marking
+// a frame is recorded on the frame and stamped, and an entry's flag is the latest of its own
+// and of the marks of the frames it has belonged to since it was pushed. A frame whose marker
+// is taken away joins the frame below; entries keep their places, the marker leaves a gap.
+class VisitedPath {
+public:
+    void clear() {
+        items.clear();
+        frames.assign(1, Frame{});
+        open.assign(1, 0);
+        byWorkflow.clear();
+        live = 0;
+        clock = 0;
+    }
+    void push(int16_t workflowId, int16_t onPath) {
+        Item item;
+        item.workflowId = workflowId;
+        item.onPath = onPath;
+        item.stamp = ++clock;
+        if (workflowId == 0) {
+            frames.push_back(Frame{});
+            item.frame = int32_t(frames.size() - 1);
+            frames.back().marker = int32_t(items.size());
+            open.push_back(item.frame);
+        } else {
+            item.frame = open.back();
+            byWorkflow[workflowId].push_back(int32_t(items.size()));
+        }
+        items.push_back(item);
+        ++live;
+    }
+    int32_t height() const { return live; }
+    void truncate(int32_t depth) {
+        if (depth < 0)
+            depth = 0;
+        while (live > depth && !items.empty()) {
+            const Item& top = items.back();
+            if (!top.gone) {
+                --live;
+                if (top.workflowId == 0)
+                    open.pop_back();
+                else
+                    byWorkflow[top.workflowId].pop_back();
+            }
+            items.pop_back();
+        }
+        while (!items.empty() && items.back().gone)
+            items.pop_back();
+    }
+    void mark(int16_t onPath) {
+        Frame& f = frames[size_t(open.back())];
+        f.onPath = onPath;
+        f.stamp = ++clock;
+    }
+    void popMarker() {
+        if (open.size() < 2)
+            return;
+        const int32_t frame = open.back();
+        open.pop_back();
+        frames[size_t(frame)].parent = open.back();
+        items[size_t(frames[size_t(frame)].marker)].gone = true;
+        --live;
+    }
+    int16_t isOnPath(int16_t workflowId) {
+        auto found = byWorkflow.find(workflowId);
+        if (found == byWorkflow.end() || found->second.empty())
+            return 0;
+        return effective(items[size_t(found->second.back())]) ? 1 : 0;
+    }
+    // The entries as the model's stack holds them.
+    void copyTo(VisitedStack& stack) {
+        stack.clear();
+        for (const Item& item : items) {
+            if (!item.gone)
+                stack.push(item.workflowId, item.workflowId == 0 ? 0 : effective(item));
+        }
+    }
+
+private:
+    struct Item {
+        int16_t workflowId{0};
+        int16_t onPath{0};
+        int64_t stamp{0};
+        int32_t frame{0};
+        bool gone{false};
+    };
+    struct Frame {
+        int16_t onPath{0};
+        int64_t stamp{0};
+        int32_t parent{-1};
+        int32_t marker{-1};
+    };
+
+    // The latest mark of the frame and of the closed frames it joined; open frames end the
+    // chain, so a closed chain is folded into its first frame once.
+    const Frame& latestMark(int32_t frame) {
+        Frame& f = frames[size_t(frame)];
+        if (f.parent < 0)
+            return f;
+        const Frame& above = latestMark(f.parent);
+        if (frames[size_t(f.parent)].parent >= 0) {
+            if (above.stamp > f.stamp) {
+                f.onPath = above.onPath;
+                f.stamp = above.stamp;
+            }
+            f.parent = frames[size_t(f.parent)].parent;
+        }
+        return f;
+    }
+    int16_t effective(const Item& item) {
+        int16_t value = item.onPath;
+        int64_t stamp = item.stamp;
+        for (int32_t frame = item.frame; frame >= 0; frame = frames[size_t(frame)].parent) {
+            latestMark(frame);
+            const Frame& f = frames[size_t(frame)];
+            if (f.stamp > stamp) {
+                value = f.onPath;
+                stamp = f.stamp;
+            }
+        }
+        return value;
+    }
+
+    std::vector<Item> items;
+    std::vector<Frame> frames{Frame{}};
+    std::vector<int32_t> open{0};
+    std::unordered_map<int16_t, std::vector<int32_t>> byWorkflow;
+    int32_t live{0};
+    int64_t clock{0};
+};
+
+struct PassIndex {
+    WfBusProcess* process{nullptr};
+    std::unordered_map<const WfLink*, LinkFacts> links;
+    // By component id, as the model's link queries match them.
+    std::unordered_map<int16_t, std::vector<WfLink*>> from;
+    std::unordered_map<int16_t, std::vector<WfLink*>> to;
+    VisitedPath visited;
+    std::map<std::pair<bool, int16_t>, std::pair<std::vector<int16_t>, std::vector<int16_t>>>
+        points;
+    int64_t walks{0};
+    int64_t budget{0};
+};
+
+PassIndex* pass = nullptr;
+
+const LinkFacts* factsOf(const WfLink* link) {
+    if (!pass)
+        return nullptr;
+    auto found = pass->links.find(link);
+    return found == pass->links.end() ? nullptr : &found->second;
 }
 
-int16_t visitedHeight() {
-    return visitedWorkflows.depth();
+} // namespace
+
+PassScope::PassScope(WfBusProcess& process) {
+    delete pass;
+    pass = nullptr;
+    if (!walkOptions.shortcuts)
+        return;
+    auto index = std::make_unique<PassIndex>();
+    index->process = &process;
+    int64_t workflows = 0;
+    for (VObject* o : process.components) {
+        auto* c = dynamic_cast<WfComponent*>(o);
+        if (c && c->kind == KIND_WORKFLOW)
+            ++workflows;
+    }
+    // A component by id is the first one holding it, as the model looks it up.
+    std::unordered_map<int16_t, WfComponent*> byId;
+    for (VObject* o : process.components) {
+        if (auto* c = dynamic_cast<WfComponent*>(o))
+            byId.emplace(c->id, c);
+    }
+    auto component = [&](int16_t id) -> WfComponent* {
+        auto found = byId.find(id);
+        return found == byId.end() ? nullptr : found->second;
+    };
+    std::vector<WfLink*> links;
+    for (VObject* o : process.components) {
+        auto* link = dynamic_cast<WfLink*>(o);
+        if (!link)
+            continue;
+        links.push_back(link);
+        index->from[link->originId].push_back(link);
+        index->to[link->targetId].push_back(link);
+    }
+    for (WfLink* link : links) {
+        LinkFacts facts;
+        if (link->owner == &process) {
+            facts.origin = component(link->originId);
+            facts.target = component(link->targetId);
+            if (auto* w = dynamic_cast<WfWorkflow*>(facts.origin)) {
+                facts.originIndex = actStateIndexOfName(w->type, link->originText.gets());
+            } else if (facts.origin && facts.origin->kind == KIND_CONDITIONAL) {
+                // A link leaving a conditional stands for the one link that brings the path in.
+                const std::vector<WfLink*>& in = index->to[facts.origin->id];
+                auto* from = in.size() == 1 ? dynamic_cast<WfWorkflow*>(component(in[0]->originId))
+                                            : nullptr;
+                if (from)
+                    facts.originIndex = actStateIndexOfName(from->type, in[0]->originText.gets());
+            }
+            if (auto* w = dynamic_cast<WfWorkflow*>(facts.target))
+                facts.targetIndex = actStateIndexOfName(w->type, link->targetText.gets());
+        } else {
+            facts.origin = link->originComponent();
+            facts.target = link->targetComponent();
+            facts.originIndex = link->originActStateIndex();
+            facts.targetIndex = link->targetActStateIndex();
+        }
+        facts.originKind = BasicActState::kindOfName(link->originText.gets());
+        facts.targetKind = BasicActState::kindOfName(link->targetText.gets());
+        facts.targetNegative = link->isTargetNegative();
+        index->links.emplace(link, facts);
+    }
+    index->visited.clear();
+    index->budget = std::max<int64_t>(walkOptions.walkBudgetFloor,
+                                      walkOptions.walkBudgetPerWorkflow * workflows);
+    pass = index.release();
+}
+
+PassScope::~PassScope() {
+    if (pass)
+        pass->visited.copyTo(visitedWorkflows);
+    delete pass;
+    pass = nullptr;
+}
+
+bool mayWalk(const WfWorkflow& workflow) {
+    if (!pass)
+        return true;
+    // A first walk always happens; walking again is what the budget bounds.
+    if (workflow.unreached || pass->walks < pass->budget) {
+        ++pass->walks;
+        return true;
+    }
+    return false;
+}
+
+void pointsOfLife(int16_t isRequest, int16_t startAct, std::vector<int16_t>& items,
+                  std::vector<int16_t>& kinds) {
+    if (!pass) {
+        QvFSM::statesAndActsAfter(isRequest, startAct, items, kinds);
+        return;
+    }
+    auto& known = pass->points[std::make_pair(isRequest != 0, startAct)];
+    if (known.first.empty() && known.second.empty())
+        QvFSM::statesAndActsAfter(isRequest, startAct, known.first, known.second);
+    items = known.first;
+    kinds = known.second;
+}
+
+bool walksBeforeComputing() {
+    return pass == nullptr;
+}
+
+void pushVisited(int16_t workflowId, int16_t onPath) {
+    if (pass)
+        pass->visited.push(workflowId, onPath);
+    else
+        visitedWorkflows.push(workflowId, onPath);
+}
+
+int32_t visitedHeight() {
+    return pass ? pass->visited.height() : visitedWorkflows.depth();
+}
+
+void truncateVisitedTo(int32_t depth) {
+    if (pass)
+        pass->visited.truncate(depth);
+    else
+        WfWorkflow::truncateVisited(int16_t(depth));
+}
+
+void markVisited(int16_t onPath) {
+    if (pass)
+        pass->visited.mark(onPath);
+    else
+        WfWorkflow::markVisitedFrame(onPath);
+}
+
+void popVisitedFrameMarker() {
+    if (pass)
+        pass->visited.popMarker();
+    else
+        WfWorkflow::popVisitedMarker();
+}
+
+int16_t isVisitedOnPathNow(const WfWorkflow* workflow) {
+    if (!workflow)
+        return 0;
+    return pass ? pass->visited.isOnPath(workflow->id) : WfWorkflow::isVisitedOnPath(workflow);
 }
 
 void clearVisited() {
+    if (pass)
+        pass->visited.clear();
     visitedWorkflows.clear();
 }
 
+WfComponent* originOf(WfLink* link) {
+    const LinkFacts* f = factsOf(link);
+    return f ? f->origin : link->originComponent();
+}
+
+WfComponent* targetOf(WfLink* link) {
+    const LinkFacts* f = factsOf(link);
+    return f ? f->target : link->targetComponent();
+}
+
+int16_t originIndexOf(WfLink* link) {
+    const LinkFacts* f = factsOf(link);
+    return f ? f->originIndex : link->originActStateIndex();
+}
+
+int16_t targetIndexOf(WfLink* link) {
+    const LinkFacts* f = factsOf(link);
+    return f ? f->targetIndex : link->targetActStateIndex();
+}
+
 int16_t originKindOf(WfLink* link) {
-    return BasicActState::kindOfName(link->originText.gets());
+    const LinkFacts* f = factsOf(link);
+    return f ? f->originKind : BasicActState::kindOfName(link->originText.gets());
 }
 
 int16_t targetKindOf(WfLink* link) {
-    return BasicActState::kindOfName(link->targetText.gets());
+    const LinkFacts* f = factsOf(link);
+    return f ? f->targetKind : BasicActState::kindOfName(link->targetText.gets());
+}
+
+int16_t isTargetNegativeOf(WfLink* link) {
+    const LinkFacts* f = factsOf(link);
+    return f ? f->targetNegative : link->isTargetNegative();
+}
+
+int16_t targetIsConditionalOf(WfLink* link) {
+    WfComponent* target = targetOf(link);
+    return target && target->kind == KIND_CONDITIONAL ? 1 : 0;
+}
+
+void sortByOrigin(VOrdCollect& links) {
+    if (!pass) {
+        links.sort();
+        return;
+    }
+    std::vector<WfLink*> sorted;
+    for (VObject* o : links)
+        sorted.push_back(dynamic_cast<WfLink*>(o));
+    std::stable_sort(sorted.begin(), sorted.end(), [](WfLink* a, WfLink* b) {
+        return a && b && originIndexOf(a) - originIndexOf(b) < 0;
+    });
+    links.removeAll();
+    for (WfLink* link : sorted)
+        links.add(link);
 }
 
 WfWorkflow* targetWorkflowOf(WfLink* link) {
-    return dynamic_cast<WfWorkflow*>(link->targetComponent());
+    return dynamic_cast<WfWorkflow*>(targetOf(link));
+}
+
+void linksFromOf(WfBusProcess& process, WfComponent* component, VOrdCollect& out) {
+    if (!pass || pass->process != &process || !component) {
+        process.linksFrom(component, out);
+        return;
+    }
+    out.removeAll();
+    auto found = pass->from.find(component->id);
+    if (found == pass->from.end())
+        return;
+    for (WfLink* link : found->second)
+        out.add(link);
+}
+
+int32_t linksToCountOf(WfBusProcess& process, WfComponent* component) {
+    if (!pass || pass->process != &process || !component) {
+        VOrdCollect in;
+        process.linksTo(component, in);
+        return in.count();
+    }
+    auto found = pass->to.find(component->id);
+    return found == pass->to.end() ? 0 : int32_t(found->second.size());
+}
+
+WfLink* incomingLinkOf(WfConditional* conditional) {
+    if (!pass || !conditional)
+        return conditional ? conditional->incomingLink() : nullptr;
+    auto found = pass->to.find(conditional->id);
+    return found == pass->to.end() || found->second.empty() ? nullptr : found->second.front();
 }
 
 void addPendingFinding(WfLink* link, int16_t code, std::initializer_list<std::string> arguments) {
@@ -39,6 +427,19 @@ void addPendingFinding(WfLink* link, int16_t code, std::initializer_list<std::st
     for (const std::string& argument : arguments)
         finding->addArgument(argument.c_str());
     link->pendingFindings.add(finding);
+}
+
+[[gnu::noinline]] void addNamedPendingFinding(WfLink* link, int16_t code, const WfWorkflow* first,
+                                              const WfWorkflow* second) {
+    if (second)
+        addPendingFinding(link, code, {first->name.str(), second->name.str()});
+    else
+        addPendingFinding(link, code, {first->name.str()});
+}
+
+[[gnu::noinline]] void fileNamedFinding(WfWorkflow* workflow, WfComponent* component, int16_t code,
+                                        int16_t markKind, const WfWorkflow* named) {
+    fileComponentFinding(workflow, component, code, markKind, {named->name.str()});
 }
 
 void fileComponentFinding(WfWorkflow* workflow, WfComponent* component, int16_t code,

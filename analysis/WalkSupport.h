@@ -7,11 +7,27 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 class WfBusProcess;
 class WfComponent;
+class WfConditional;
 class WfLink;
 class WfWorkflow;
+
+// How the walk may save work. The shortcuts (links and components looked up once per pass,
+// a visited stack with cheap operations, no walk without computing ahead of each computing
+// walk) leave every result as the plain walk gives it. One bound does not: on maps whose
+// walk starts the same workflows again and again along ever more paths, a pass that has
+// walked more than the budget (walkBudgetPerWorkflow for each workflow of the map, at least
+// walkBudgetFloor) walks no workflow a second time; later starts of a workflow it has
+// walked take the figures of its last walk.
+struct WalkOptions {
+    bool shortcuts{true};
+    int32_t walkBudgetPerWorkflow{8};
+    int32_t walkBudgetFloor{16384};
+};
+extern WalkOptions walkOptions;
 
 // The flag one pass keeps once a conditional link is entered more than once, has no way
 // out or leads straight to another conditional.
@@ -20,20 +36,63 @@ extern int16_t conditionalFlag;
 // A check of a map without a Primary Workflow: every component is reported unreached.
 void reportUnwalkableMap(WfBusProcess& process);
 
+// One pass over a map: while it lives, the links' ends and the links of every component
+// are looked up once, and the stack of visited workflows is kept in a form whose every
+// operation is cheap. The map must not change meanwhile.
+class PassScope {
+public:
+    explicit PassScope(WfBusProcess& process);
+    ~PassScope();
+    PassScope(const PassScope&) = delete;
+    PassScope& operator=(const PassScope&) = delete;
+};
+
+// QvFSM::statesAndActsAfter, asked once per start act.
+void pointsOfLife(int16_t isRequest, int16_t startAct, std::vector<int16_t>& items,
+                  std::vector<int16_t>& kinds);
+
+// Whether the pass may walk the workflow (again); counts the walk.
+bool mayWalk(const WfWorkflow& workflow);
+// In the compute pass the walk without computing that precedes each computing walk only
+// rebuilds flags that the computing walk sets alike; the shortcuts leave it out.
+bool walksBeforeComputing();
+
 // The stack of workflows entered on the current pass.
 void pushVisited(int16_t workflowId, int16_t onPath);
-int16_t visitedHeight();
+int32_t visitedHeight();
+void truncateVisitedTo(int32_t depth);
+void markVisited(int16_t onPath);
+void popVisitedFrameMarker();
+int16_t isVisitedOnPathNow(const WfWorkflow* workflow);
 void clearVisited();
 
+// What a link's ends name, as the model answers it.
+WfComponent* originOf(WfLink* link);
+WfComponent* targetOf(WfLink* link);
+int16_t originIndexOf(WfLink* link);
+int16_t targetIndexOf(WfLink* link);
 // 1 when the link's text names an act, 0 a state, 2 nothing.
 int16_t originKindOf(WfLink* link);
 int16_t targetKindOf(WfLink* link);
-
+int16_t isTargetNegativeOf(WfLink* link);
+int16_t targetIsConditionalOf(WfLink* link);
+// Ascending by origin act or state index, links of one index in their order.
+void sortByOrigin(VOrdCollect& links);
 // The link's target when it is a workflow, else null.
 WfWorkflow* targetWorkflowOf(WfLink* link);
+// The links leaving and entering a component, in component order.
+void linksFromOf(WfBusProcess& process, WfComponent* component, VOrdCollect& out);
+int32_t linksToCountOf(WfBusProcess& process, WfComponent* component);
+WfLink* incomingLinkOf(WfConditional* conditional);
 
 // A finding kept on the link until the pass ends with the link unreached.
 void addPendingFinding(WfLink* link, int16_t code, std::initializer_list<std::string> arguments);
+// The same with the names of one or two workflows as the arguments. Out of line: the walk's
+// frames nest as deep as the map, and these keep their texts off them.
+void addNamedPendingFinding(WfLink* link, int16_t code, const WfWorkflow* first,
+                            const WfWorkflow* second = nullptr);
+void fileNamedFinding(WfWorkflow* workflow, WfComponent* component, int16_t code, int16_t markKind,
+                      const WfWorkflow* named);
 // A finding filed at once on a component of the map of workflow.
 void fileComponentFinding(WfWorkflow* workflow, WfComponent* component, int16_t code,
                           int16_t markKind, std::initializer_list<std::string> arguments);
