@@ -6,7 +6,9 @@
 #include "platform/win/Window.h"
 #include "platform/win/WindowImpl.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -280,6 +282,55 @@ void doubleClick(HWND hwnd, int x, int y) {
     mouseDown(hwnd, x, y);
     sendMouse(QEvent::MouseButtonDblClick, hwnd, x, y, Qt::LeftButton, Qt::LeftButton, {});
     mouseUp(hwnd, x, y);
+}
+
+void repaint(HWND hwnd) {
+    start();
+    Window* w = find(hwnd);
+    if (!w || !w->frame)
+        return;
+    std::function<void(QWidget*)> all = [&](QWidget* widget) {
+        widget->repaint();
+        for (QObject* child : widget->children())
+            if (auto* cw = qobject_cast<QWidget*>(child); cw && cw->isVisible())
+                all(cw);
+    };
+    all(w->frame);
+    pump();
+}
+
+void pickFromList(HWND combo, int index) {
+    start();
+    Window* w = find(combo);
+    auto* box = w ? qobject_cast<QComboBox*>(w->frame) : nullptr;
+    if (!box)
+        return;
+    box->showPopup();
+    QAbstractItemView* view = box->view();
+    QModelIndex at = box->model()->index(index, 0);
+    QRect r = view->visualRect(at);
+    QPoint p = r.center();
+    QPoint global = view->viewport()->mapToGlobal(p);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(p), QPointF(global), Qt::LeftButton,
+                      Qt::LeftButton, {});
+    QCoreApplication::sendEvent(view->viewport(), &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(p), QPointF(global), Qt::LeftButton,
+                        Qt::NoButton, {});
+    QCoreApplication::sendEvent(view->viewport(), &release);
+    if (view->isVisible())
+        box->hidePopup();
+    pump();
+}
+
+void expose(HWND hwnd) {
+    start();
+    HWND top = topLevelOf(hwnd);
+    Window* w = find(top);
+    if (!w)
+        return;
+    w->frame->show();
+    w->frame->activateWindow();
+    pump();
 }
 
 COLORREF pixel(HWND hwnd, int x, int y) {

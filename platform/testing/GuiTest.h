@@ -35,6 +35,13 @@ void click(HWND hwnd, int x, int y);
 // The second click as Qt delivers it: press, release, press, double click, release.
 void doubleClick(HWND hwnd, int x, int y);
 
+// Paints the window's Qt widgets at once, as an expose would (owner-drawn lists draw then).
+void repaint(HWND hwnd);
+// Picks an item from a combo box's dropped list with the mouse, as the user does.
+void pickFromList(HWND combo, int index);
+// Shows a window's Qt widget on the screen and makes it the active Qt window.
+void expose(HWND hwnd);
+
 // A pixel of the window's retained client image; 0xFFFFFFFF outside it.
 COLORREF pixel(HWND hwnd, int x, int y);
 // Every pixel of the image, row by row, for comparing two states.

@@ -575,6 +575,64 @@ bool finishInput(MSG& m, bool remove) {
     return true;
 }
 
+int qtKeyOfVk(int vk) {
+    if (vk >= 0x41 && vk <= 0x5A)
+        return Qt::Key_A + (vk - 0x41);
+    if (vk >= 0x30 && vk <= 0x39)
+        return Qt::Key_0 + (vk - 0x30);
+    if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD9)
+        return Qt::Key_0 + (vk - VK_NUMPAD0);
+    if (vk >= VK_F1 && vk <= VK_F12)
+        return Qt::Key_F1 + (vk - VK_F1);
+    switch (vk) {
+    case VK_RETURN:
+        return Qt::Key_Return;
+    case VK_ESCAPE:
+        return Qt::Key_Escape;
+    case VK_BACK:
+        return Qt::Key_Backspace;
+    case VK_TAB:
+        return GetKeyState(VK_SHIFT) < 0 ? Qt::Key_Backtab : Qt::Key_Tab;
+    case VK_SPACE:
+        return Qt::Key_Space;
+    case VK_PRIOR:
+        return Qt::Key_PageUp;
+    case VK_NEXT:
+        return Qt::Key_PageDown;
+    case VK_END:
+        return Qt::Key_End;
+    case VK_HOME:
+        return Qt::Key_Home;
+    case VK_LEFT:
+        return Qt::Key_Left;
+    case VK_UP:
+        return Qt::Key_Up;
+    case VK_RIGHT:
+        return Qt::Key_Right;
+    case VK_DOWN:
+        return Qt::Key_Down;
+    case VK_INSERT:
+        return Qt::Key_Insert;
+    case VK_DELETE:
+        return Qt::Key_Delete;
+    case VK_SHIFT:
+        return Qt::Key_Shift;
+    case VK_CONTROL:
+        return Qt::Key_Control;
+    case VK_MENU:
+        return Qt::Key_Alt;
+    case VK_ADD:
+        return Qt::Key_Plus;
+    case VK_SUBTRACT:
+    case VK_OEM_MINUS:
+        return Qt::Key_Minus;
+    case VK_OEM_PLUS:
+        return Qt::Key_Equal;
+    default:
+        return 0;
+    }
+}
+
 void inputWindowGone(HWND hwnd) {
     if (captureWindow == hwnd)
         captureWindow = 0;

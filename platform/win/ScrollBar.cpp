@@ -2,6 +2,7 @@
 // WM_HSCROLL / WM_VSCROLL and the bar waits for the program to move it.
 #include "platform/win/ScrollBar.h"
 
+#include "platform/win/ControlsImpl.h"
 #include "platform/win/Message.h"
 #include "platform/win/Window.h"
 #include "platform/win/WindowImpl.h"
@@ -71,7 +72,7 @@ void clientChanged(HWND hwnd, QSize before) {
 
 } // namespace
 
-QScrollBar* makeScrollBar(HWND hwnd, int16_t which, Qt::Orientation orientation, QWidget* parent) {
+QScrollBar* newScrollBar(HWND hwnd, int16_t which, Qt::Orientation orientation, QWidget* parent) {
     auto* bar = new QScrollBar(orientation, parent);
     bar->setFocusPolicy(Qt::NoFocus);
     bar->setRange(0, 100);
@@ -125,12 +126,73 @@ void createScrollBars(Window& w) {
     if (w.control)
         return;
     if (w.style & WS_HSCROLL) {
-        w.hscroll.bar = makeScrollBar(w.hwnd, SB_HORZ, Qt::Horizontal, w.frame);
+        w.hscroll.bar = newScrollBar(w.hwnd, SB_HORZ, Qt::Horizontal, w.frame);
         w.hscroll.shown = true;
     }
     if (w.style & WS_VSCROLL) {
-        w.vscroll.bar = makeScrollBar(w.hwnd, SB_VERT, Qt::Vertical, w.frame);
+        w.vscroll.bar = newScrollBar(w.hwnd, SB_VERT, Qt::Vertical, w.frame);
         w.vscroll.shown = true;
+    }
+}
+
+namespace {
+class ScrollBarControl : public ControlBase {
+public:
+    using ControlBase::ControlBase;
+};
+} // namespace
+
+std::unique_ptr<Control> makeScrollBar(Window& w) {
+    auto c = std::make_unique<ScrollBarControl>(w.hwnd);
+    QScrollBar* bar =
+        newScrollBar(w.hwnd, SB_CTL, (w.style & SBS_VERT) ? Qt::Vertical : Qt::Horizontal, nullptr);
+    bar->setRange(0, 0);
+    w.ctlScroll.bar = bar;
+    w.ctlScroll.shown = true;
+    w.ctlScroll.min = w.ctlScroll.max = w.ctlScroll.pos = 0;
+    c->qtWidget = bar;
+    return c;
+}
+
+LRESULT scrollBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_GETDLGCODE:
+        return DLGC_WANTARROWS;
+    case WM_KEYDOWN: {
+        // Keys scroll as the mouse does: the parent hears the code.
+        WPARAM code;
+        switch (wParam) {
+        case WPARAM(0x25):
+        case WPARAM(0x26):
+            code = SB_LINEUP;
+            break;
+        case WPARAM(0x27):
+        case WPARAM(0x28):
+            code = SB_LINEDOWN;
+            break;
+        case WPARAM(0x21):
+            code = SB_PAGEUP;
+            break;
+        case WPARAM(0x22):
+            code = SB_PAGEDOWN;
+            break;
+        case WPARAM(0x24):
+            code = SB_TOP;
+            break;
+        case WPARAM(0x23):
+            code = SB_BOTTOM;
+            break;
+        default:
+            return 0;
+        }
+        sendScroll(hwnd, SB_CTL, code, GetScrollPos(hwnd, SB_CTL));
+        sendScroll(hwnd, SB_CTL, SB_ENDSCROLL, 0);
+        return 0;
+    }
+    default:
+        return DefWindowProc(hwnd, message, wParam, lParam);
     }
 }
 
@@ -208,7 +270,7 @@ void ShowScrollBar(HWND hwnd, int16_t bar, BOOL show) {
     if (bool(show) == s->shown)
         return;
     if (!s->bar) {
-        s->bar = makeScrollBar(hwnd, bar, bar == SB_VERT ? Qt::Vertical : Qt::Horizontal, w->frame);
+        s->bar = newScrollBar(hwnd, bar, bar == SB_VERT ? Qt::Vertical : Qt::Horizontal, w->frame);
         QSignalBlocker block(s->bar);
         s->bar->setRange(s->min, s->max);
         s->bar->setValue(s->pos);

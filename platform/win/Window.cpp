@@ -913,6 +913,8 @@ LONG_PTR GetWindowLongPtr(HWND hwnd, int16_t index) {
     }
     if (index < 0)
         return 0;
+    if (isDialog(hwnd))
+        return dialogWord(hwnd, index, nullptr);
     size_t at = size_t(index);
     if (at + sizeof(LONG_PTR) <= w->extra.size()) {
         LONG_PTR v = 0;
@@ -953,6 +955,8 @@ LONG_PTR SetWindowLongPtr(HWND hwnd, int16_t index, LONG_PTR value) {
     }
     if (index < 0)
         return 0;
+    if (isDialog(hwnd))
+        return dialogWord(hwnd, index, &value);
     size_t at = size_t(index);
     if (at + sizeof(LONG_PTR) <= w->extra.size()) {
         std::memcpy(&w->extra[at], &value, sizeof value);
@@ -1297,7 +1301,7 @@ void MapWindowPoints(HWND from, HWND to, POINT* points, UINT count) {
 
 namespace {
 bool containsScreen(const Window& w, QPoint p) {
-    RECT r {};
+    RECT r{};
     GetWindowRect(w.hwnd, &r);
     return p.x() >= r.left && p.x() < r.right && p.y() >= r.top && p.y() < r.bottom;
 }

@@ -183,6 +183,7 @@ void keyStateTaken(const MSG& m);
 // the mouse to the capture; false when its window is gone.
 bool finishInput(MSG& m, bool remove);
 int charOfKey(WPARAM vk);
+int qtKeyOfVk(int vk);
 int ansiOf(QChar c);
 void inputWindowGone(HWND hwnd);
 POINT lastMessagePos();
@@ -213,7 +214,9 @@ void mdiShowChild(HWND hwnd, int16_t command);
 void registerBuiltinClasses();
 void addBuiltinClass(const char* name, UINT style, WNDPROC proc, Kind kind, HBRUSH background);
 std::unique_ptr<Control> makeControl(Window& w, const CREATESTRUCT& cs);
-LRESULT defDlgProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+bool isDialog(HWND hwnd);
+// DWL_MSGRESULT, DWL_DLGPROC, DWL_USER of a dialog; sets the word when set is given.
+LONG_PTR dialogWord(HWND hwnd, int16_t index, const LONG_PTR* set);
 
 // Send without the public wrapper's checks (the window exists).
 LRESULT send(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
