@@ -118,6 +118,7 @@ int16_t WfBusProcess::checkAndRecalculate(int16_t compute) {
     clearErrors();
     checkSummary();
     if (primary) {
+        const MapScope scope(*this);
         primary->analyze(0, 0);
         if (compute && countErrors() == 0) {
             primary->analyze(1, 0);

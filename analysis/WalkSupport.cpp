@@ -163,12 +163,22 @@ private:
     int64_t clock{0};
 };
 
-struct PassIndex {
+// What the model answers about a map's links, for as long as the map stays as it is.
+struct MapFacts {
     WfBusProcess* process{nullptr};
     std::unordered_map<const WfLink*, LinkFacts> links;
     // By component id, as the model's link queries match them.
     std::unordered_map<int16_t, std::vector<WfLink*>> from;
     std::unordered_map<int16_t, std::vector<WfLink*>> to;
+    int64_t workflows{0};
+};
+
+struct PassIndex {
+    std::shared_ptr<const MapFacts> map;
+    WfBusProcess* process{nullptr};
+    const std::unordered_map<const WfLink*, LinkFacts>* links{nullptr};
+    const std::unordered_map<int16_t, std::vector<WfLink*>>* from{nullptr};
+    const std::unordered_map<int16_t, std::vector<WfLink*>>* to{nullptr};
     VisitedPath visited;
     std::map<std::pair<bool, int16_t>, std::pair<std::vector<int16_t>, std::vector<int16_t>>>
         points;
@@ -177,28 +187,23 @@ struct PassIndex {
 };
 
 PassIndex* pass = nullptr;
+// Kept by a MapScope over all passes of one check.
+std::shared_ptr<const MapFacts> keptFacts;
 
 const LinkFacts* factsOf(const WfLink* link) {
     if (!pass)
         return nullptr;
-    auto found = pass->links.find(link);
-    return found == pass->links.end() ? nullptr : &found->second;
+    auto found = pass->links->find(link);
+    return found == pass->links->end() ? nullptr : &found->second;
 }
 
-} // namespace
-
-PassScope::PassScope(WfBusProcess& process) {
-    delete pass;
-    pass = nullptr;
-    if (!walkOptions.shortcuts)
-        return;
-    auto index = std::make_unique<PassIndex>();
+std::shared_ptr<const MapFacts> buildFacts(WfBusProcess& process) {
+    auto index = std::make_shared<MapFacts>();
     index->process = &process;
-    int64_t workflows = 0;
     for (VObject* o : process.components) {
         auto* c = dynamic_cast<WfComponent*>(o);
         if (c && c->kind == KIND_WORKFLOW)
-            ++workflows;
+            ++index->workflows;
     }
     // A component by id is the first one holding it, as the model looks it up.
     std::unordered_map<int16_t, WfComponent*> byId;
@@ -247,10 +252,35 @@ PassScope::PassScope(WfBusProcess& process) {
         facts.targetNegative = link->isTargetNegative();
         index->links.emplace(link, facts);
     }
+    return index;
+}
+
+} // namespace
+
+PassScope::PassScope(WfBusProcess& process) {
+    delete pass;
+    pass = nullptr;
+    if (!walkOptions.shortcuts)
+        return;
+    auto index = std::make_unique<PassIndex>();
+    index->map = keptFacts && keptFacts->process == &process ? keptFacts : buildFacts(process);
+    index->process = &process;
+    index->links = &index->map->links;
+    index->from = &index->map->from;
+    index->to = &index->map->to;
     index->visited.clear();
     index->budget = std::max<int64_t>(walkOptions.walkBudgetFloor,
-                                      walkOptions.walkBudgetPerWorkflow * workflows);
+                                      walkOptions.walkBudgetPerWorkflow * index->map->workflows);
     pass = index.release();
+}
+
+MapScope::MapScope(WfBusProcess& process) {
+    if (walkOptions.shortcuts)
+        keptFacts = buildFacts(process);
+}
+
+MapScope::~MapScope() {
+    keptFacts.reset();
 }
 
 PassScope::~PassScope() {
@@ -398,8 +428,8 @@ void linksFromOf(WfBusProcess& process, WfComponent* component, VOrdCollect& out
         return;
     }
     out.removeAll();
-    auto found = pass->from.find(component->id);
-    if (found == pass->from.end())
+    auto found = pass->from->find(component->id);
+    if (found == pass->from->end())
         return;
     for (WfLink* link : found->second)
         out.add(link);
@@ -411,15 +441,15 @@ int32_t linksToCountOf(WfBusProcess& process, WfComponent* component) {
         process.linksTo(component, in);
         return in.count();
     }
-    auto found = pass->to.find(component->id);
-    return found == pass->to.end() ? 0 : int32_t(found->second.size());
+    auto found = pass->to->find(component->id);
+    return found == pass->to->end() ? 0 : int32_t(found->second.size());
 }
 
 WfLink* incomingLinkOf(WfConditional* conditional) {
     if (!pass || !conditional)
         return conditional ? conditional->incomingLink() : nullptr;
-    auto found = pass->to.find(conditional->id);
-    return found == pass->to.end() || found->second.empty() ? nullptr : found->second.front();
+    auto found = pass->to->find(conditional->id);
+    return found == pass->to->end() || found->second.empty() ? nullptr : found->second.front();
 }
 
 void addPendingFinding(WfLink* link, int16_t code, std::initializer_list<std::string> arguments) {

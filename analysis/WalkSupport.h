@@ -51,6 +51,15 @@ public:
 void pointsOfLife(int16_t isRequest, int16_t startAct, std::vector<int16_t>& items,
                   std::vector<int16_t>& kinds);
 
+// All passes of one check of a map: the links are looked up once for all of them.
+class MapScope {
+public:
+    explicit MapScope(WfBusProcess& process);
+    ~MapScope();
+    MapScope(const MapScope&) = delete;
+    MapScope& operator=(const MapScope&) = delete;
+};
+
 // Whether the pass may walk the workflow (again); counts the walk.
 bool mayWalk(const WfWorkflow& workflow);
 // In the compute pass the walk without computing that precedes each computing walk only

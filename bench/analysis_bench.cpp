@@ -74,9 +74,10 @@ void run(benchmark::State& state, MapShape shape, Measure measure) {
         benchmark::DoNotOptimize(map.get());
     }
     std::remove(path.c_str());
-    state.counters["per_workflow_us"] =
-        benchmark::Counter(double(workflows) * 1e-6, benchmark::Counter::kIsIterationInvariantRate |
-                                                         benchmark::Counter::kInvert);
+    // Seconds per workflow, shown with their SI prefix (u for microseconds).
+    state.counters["per_workflow"] =
+        benchmark::Counter(double(workflows), benchmark::Counter::kIsIterationInvariantRate |
+                                                  benchmark::Counter::kInvert);
     if (measure != Measure::storeAndLoad)
         state.counters["errors"] = errors;
 }

@@ -181,6 +181,7 @@ TEST_F(WalkShortcuts, AMapOfManyFeaturesGivesTheSameResults) {
 
 TEST_F(WalkShortcuts, ABudgetBoundsAMapThatStartsTheSameWorkflowsAlongEverMorePaths) {
     // Fifty layers of two: every path through them is a walk of its own, 2^50 of them.
+    walkOptions.shortcuts = true;
     walkOptions.walkBudgetFloor = 2000;
     auto m = buildMap(MapShape::shared, 101);
     EXPECT_EQ(m->checkAndRecalculate(1), 0);
