@@ -191,6 +191,10 @@ bool RcScript::number(int64_t& value) {
     return evaluate(lexer(), value, 0);
 }
 
+bool RcScript::term(int64_t& value) {
+    return primary(lexer(), value, 0);
+}
+
 bool RcScript::number16(uint16_t& value) {
     int line = lexer().peek().line;
     int64_t v;

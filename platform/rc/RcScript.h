@@ -52,6 +52,9 @@ public:
     bool number(int64_t& value);
     // A value that must fit 16 bits (signed or unsigned).
     bool number16(uint16_t& value);
+    // One operand of an expression (a number, a #define name, a bracketed expression), so
+    // that a kind can read "a | NOT b" one term at a time.
+    bool term(int64_t& value);
     // One or more adjacent string literals, escapes applied, converted to Windows-1252.
     bool text(std::string& out);
     // The next token must be this keyword (or its alternative, as BEGIN / "{").

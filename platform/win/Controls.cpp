@@ -212,8 +212,4 @@ LRESULT copyText(const std::string& text, LPARAM buffer) {
     return LRESULT(text.size());
 }
 
-HCURSOR loadResourceCursor(HINSTANCE, LPCSTR) {
-    return 0;
-}
-
 } // namespace win::detail

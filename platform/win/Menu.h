@@ -85,3 +85,19 @@ BOOL openMenuBarPopup(HWND hwnd, int16_t position);
 void closeMenus();
 // Moves the highlight onto an item of an open pop-up (WM_MENUSELECT).
 BOOL hoverMenuItem(HMENU popup, int16_t position);
+
+// Accelerator tables: entries of flags, key and command; a key that matches sends
+// WM_COMMAND (wParam the command, lParam MAKELONG(0, 1)) to the window, unless the window's
+// menu holds that command disabled.
+constexpr BYTE FVIRTKEY = 0x01;
+constexpr BYTE FNOINVERT = 0x02;
+constexpr BYTE FSHIFT = 0x04;
+constexpr BYTE FCONTROL = 0x08;
+constexpr BYTE FALT = 0x10;
+
+struct MSG;
+HACCEL LoadAccelerators(HINSTANCE instance, LPCSTR name);
+// A table in the resource layout (five bytes an entry, 0x80 on the last); 0 when damaged.
+HACCEL loadAcceleratorTable(const void* table, size_t size);
+BOOL DestroyAcceleratorTable(HACCEL table);
+int16_t TranslateAccelerator(HWND hwnd, HACCEL table, MSG* msg);
