@@ -796,6 +796,8 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
         w.selfPaint = true;
         registerWidget(w.frame, h);
         registerWidget(w.client, h);
+        if (parentWindow && parentWindow->cls->kind == Kind::MdiClient)
+            mdiAdopt(w);
     }
     w.frame->hide();
     if (w.style & WS_DISABLED && w.parent)
@@ -850,6 +852,8 @@ BOOL DestroyWindow(HWND hwnd) {
     if (captureWindow && isDescendant(captureWindow, hwnd))
         captureWindow = 0;
 
+    if ((w = find(hwnd)) && w->subWindow)
+        mdiChildGoing(hwnd);
     sendDestroy(hwnd);
     w = find(hwnd);
     if (!w)

@@ -209,6 +209,10 @@ void createScrollBars(Window& w);
 void attachMenuBar(HWND hwnd);
 void openMenuByMnemonic(HWND top, char c);
 void mdiShowChild(HWND hwnd, int16_t command);
+// A window made with an MDI client as parent becomes one of its QMdiSubWindows.
+void mdiAdopt(Window& w);
+// An MDI child about to be destroyed: another child becomes active, or none.
+void mdiChildGoing(HWND child);
 
 // Built-in classes.
 void registerBuiltinClasses();
