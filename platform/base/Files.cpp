@@ -7,6 +7,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <map>
 #include <strings.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -43,6 +44,56 @@ int fdOf(HFILE h) {
     if (h < 0 || size_t(h) >= fds.size())
         return -1;
     return fds[size_t(h)];
+}
+
+// A handle whose bytes live in memory stands in the table with this mark.
+constexpr int MEMORY_FILE = INT_MAX;
+
+struct MemoryFile {
+    std::vector<uint8_t> bytes;
+    size_t position{0};
+};
+
+std::map<HFILE, MemoryFile>& memoryFiles() {
+    static std::map<HFILE, MemoryFile> files;
+    return files;
+}
+
+MemoryFile* memoryFile(HFILE h) {
+    if (fdOf(h) != MEMORY_FILE)
+        return nullptr;
+    return &memoryFiles()[h];
+}
+
+int32_t readMemoryFile(MemoryFile& f, void* buffer, uint32_t count) {
+    size_t left = f.position < f.bytes.size() ? f.bytes.size() - f.position : 0;
+    size_t n = std::min<size_t>(count, left);
+    if (n)
+        std::memcpy(buffer, f.bytes.data() + f.position, n);
+    f.position += n;
+    return int32_t(n);
+}
+
+int32_t writeMemoryFile(MemoryFile& f, const void* buffer, uint32_t count) {
+    if (f.position + count > size_t(INT32_MAX))
+        return -1;
+    if (f.position + count > f.bytes.size())
+        f.bytes.resize(f.position + count);
+    if (count)
+        std::memcpy(f.bytes.data() + f.position, buffer, count);
+    f.position += count;
+    return int32_t(count);
+}
+
+LONG seekMemoryFile(MemoryFile& f, LONG offset, int origin) {
+    long long base = origin == FILE_CURRENT ? (long long)f.position
+                     : origin == FILE_END   ? (long long)f.bytes.size()
+                                            : 0;
+    long long pos = base + offset;
+    if (pos < 0 || pos > INT32_MAX)
+        return -1;
+    f.position = size_t(pos);
+    return LONG(pos);
 }
 
 // The entry of dir whose name matches name without regard to case, or name itself.
@@ -150,6 +201,8 @@ HFILE _lcreat(const char* path, int) {
 }
 
 int32_t _lread(HFILE h, void* buffer, uint32_t count) {
+    if (MemoryFile* f = memoryFile(h))
+        return readMemoryFile(*f, buffer, count);
     int fd = fdOf(h);
     if (fd < 0 || count > uint32_t(INT32_MAX))
         return -1;
@@ -168,6 +221,8 @@ int32_t _lread(HFILE h, void* buffer, uint32_t count) {
 }
 
 int32_t _lwrite(HFILE h, const void* buffer, uint32_t count) {
+    if (MemoryFile* f = memoryFile(h))
+        return writeMemoryFile(*f, buffer, count);
     int fd = fdOf(h);
     if (fd < 0 || count > uint32_t(INT32_MAX))
         return -1;
@@ -189,6 +244,8 @@ int32_t _lwrite(HFILE h, const void* buffer, uint32_t count) {
 }
 
 LONG _llseek(HFILE h, LONG offset, int origin) {
+    if (MemoryFile* f = memoryFile(h))
+        return seekMemoryFile(*f, offset, origin);
     int fd = fdOf(h);
     if (fd < 0)
         return -1;
@@ -204,6 +261,10 @@ HFILE _lclose(HFILE h) {
     if (fd < 0)
         return HFILE_ERROR;
     handles()[size_t(h)] = -1;
+    if (fd == MEMORY_FILE) {
+        memoryFiles().erase(h);
+        return 0;
+    }
     return ::close(fd) == 0 ? HFILE(0) : HFILE_ERROR;
 }
 
@@ -256,4 +317,20 @@ void dosFile::failRenamesFrom(const char* path) {
 void dosFile::clearFaults() {
     writeBudget = -1;
     renameFailure.clear();
+}
+
+HFILE dosFile::openMemory(const void* bytes, size_t n) {
+    HFILE h = remember(MEMORY_FILE);
+    if (h == HFILE_ERROR)
+        return h;
+    MemoryFile& f = memoryFiles()[h];
+    f = MemoryFile();
+    if (bytes && n)
+        f.bytes.assign(static_cast<const uint8_t*>(bytes), static_cast<const uint8_t*>(bytes) + n);
+    return h;
+}
+
+const std::vector<uint8_t>* dosFile::memoryContents(HFILE h) {
+    MemoryFile* f = memoryFile(h);
+    return f ? &f->bytes : nullptr;
 }

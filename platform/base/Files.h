@@ -5,7 +5,9 @@
 
 #include "platform/base/Win16.h"
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 constexpr UINT OF_READ = 0x0000;
 constexpr UINT OF_WRITE = 0x0001;
@@ -52,6 +54,12 @@ bool canWrite(const char* path);
 int remove(const char* path);
 // Fails when the target exists, as DOS does.
 int rename(const char* from, const char* to);
+
+// A file that lives in memory, for the calls above: an image is put together there and
+// reaches the disk in one checked write, or is read from a copy of the file's bytes.
+HFILE openMemory(const void* bytes = nullptr, size_t n = 0);
+// The bytes of a memory file; null for any other handle.
+const std::vector<uint8_t>* memoryContents(HFILE file);
 
 // Fault injection for tests: writes fail once this many more bytes have been written
 // (negative: never), and renames of the given file fail.

@@ -73,3 +73,32 @@ TEST_F(FileTest, InjectedWriteFailureIsShort) {
     EXPECT_EQ(_lwrite(h, "g", 1), -1);
     _lclose(h);
 }
+
+TEST(MemoryFile, ReadsWritesAndSeeksAsADiskFile) {
+    HFILE h = dosFile::openMemory();
+    ASSERT_GT(h, 0);
+    EXPECT_EQ(_lwrite(h, "abcdef", 6), 6);
+    EXPECT_EQ(_llseek(h, 10, FILE_BEGIN), 10); // past the end: a write there fills with zeros
+    EXPECT_EQ(_lwrite(h, "z", 1), 1);
+    EXPECT_EQ(_llseek(h, 0, FILE_END), 11);
+    EXPECT_EQ(_llseek(h, -1, FILE_BEGIN), -1);
+    const std::vector<uint8_t>* bytes = dosFile::memoryContents(h);
+    ASSERT_NE(bytes, nullptr);
+    EXPECT_EQ(std::string(bytes->begin(), bytes->end()), std::string("abcdef\0\0\0\0z", 11));
+    char buf[8] = {};
+    EXPECT_EQ(_llseek(h, 4, FILE_BEGIN), 4);
+    EXPECT_EQ(_lread(h, buf, 8), 7);
+    EXPECT_EQ(buf[0], 'e');
+    EXPECT_EQ(_lread(h, buf, 8), 0);
+    EXPECT_EQ(_lclose(h), 0);
+    EXPECT_EQ(dosFile::memoryContents(h), nullptr);
+    EXPECT_EQ(_lread(h, buf, 1), -1);
+}
+
+TEST(MemoryFile, StartsWithTheBytesItIsGiven) {
+    HFILE h = dosFile::openMemory("xyz", 3);
+    char buf[4] = {};
+    EXPECT_EQ(_lread(h, buf, 3), 3);
+    EXPECT_STREQ(buf, "xyz");
+    _lclose(h);
+}
