@@ -8,11 +8,13 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 
 #include <cstdlib>
@@ -330,6 +332,36 @@ void expose(HWND hwnd) {
         return;
     w->frame->show();
     w->frame->activateWindow();
+    pump();
+}
+
+std::vector<BYTE> systemClipboard(const char* mimeType) {
+    start();
+    const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+    if (!mime || !mime->hasFormat(mimeType))
+        return {};
+    QByteArray b = mime->data(mimeType);
+    return std::vector<BYTE>(b.begin(), b.end());
+}
+
+bool systemClipboardHasImage() {
+    start();
+    const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+    return mime && mime->hasImage() && !qvariant_cast<QImage>(mime->imageData()).isNull();
+}
+
+void setSystemClipboard(const char* mimeType, const std::vector<BYTE>& bytes) {
+    start();
+    auto* mime = new QMimeData;
+    mime->setData(mimeType,
+                  QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())));
+    QGuiApplication::clipboard()->setMimeData(mime);
+    pump();
+}
+
+void setSystemClipboardText(const char* utf8) {
+    start();
+    QGuiApplication::clipboard()->setText(QString::fromUtf8(utf8));
     pump();
 }
 

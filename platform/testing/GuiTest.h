@@ -42,6 +42,13 @@ void pickFromList(HWND combo, int index);
 // Shows a window's Qt widget on the screen and makes it the active Qt window.
 void expose(HWND hwnd);
 
+// The system clipboard as other programs see it: the bytes of a MIME type (empty when it
+// holds none), whether it holds an image, and data placed there by "another program".
+std::vector<BYTE> systemClipboard(const char* mimeType);
+bool systemClipboardHasImage();
+void setSystemClipboard(const char* mimeType, const std::vector<BYTE>& bytes);
+void setSystemClipboardText(const char* utf8);
+
 // A pixel of the window's retained client image; 0xFFFFFFFF outside it.
 COLORREF pixel(HWND hwnd, int x, int y);
 // Every pixel of the image, row by row, for comparing two states.

@@ -11,6 +11,7 @@
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QSet>
 
@@ -190,10 +191,38 @@ bool topDisabled(HWND h) {
     return top && !IsWindowEnabled(top);
 }
 
+// A key in an open menu goes through the MSGF_MENU filter first; a filter may eat it or
+// change it (F1 into Escape, which closes the menu).
+bool filterMenuKey(QWidget* widget, QKeyEvent* e) {
+    if (e->type() != QEvent::KeyPress)
+        return false;
+    int vk = vkOfQtKey(e->key(), e->modifiers());
+    MSG m;
+    m.hwnd = GetActiveWindow();
+    m.message = (e->modifiers() & Qt::AltModifier) ? WM_SYSKEYDOWN : WM_KEYDOWN;
+    m.wParam = WPARAM(vk);
+    m.time = GetTickCount();
+    if (!vk)
+        return false;
+    if (CallMsgFilter(&m, MSGF_MENU))
+        return true;
+    if (m.wParam == WPARAM(vk))
+        return false;
+    QKeyEvent changed(QEvent::KeyPress, qtKeyOfVk(int(m.wParam)), Qt::NoModifier);
+    ++injectingKey;
+    QCoreApplication::sendEvent(widget, &changed);
+    --injectingKey;
+    return true;
+}
+
 bool routeKey(QWidget* widget, QKeyEvent* e) {
+    if (qobject_cast<QMenu*>(widget->window()) || qobject_cast<QMenu*>(widget))
+        return filterMenuKey(widget, e);
+    if (widget->window()->windowType() == Qt::Popup)
+        return false; // a list popup of Qt's own
     HWND h = owningWindow(widget);
     if (!h)
-        return false; // a menu or a list popup of Qt's own
+        return false;
     if (topDisabled(h))
         return true;
     int vk = vkOfQtKey(e->key(), e->modifiers());
@@ -264,6 +293,8 @@ WPARAM mkFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods) {
 }
 
 bool routeMouse(QWidget* widget, QMouseEvent* e) {
+    if (!captureWindow && widget->window()->windowType() == Qt::Popup)
+        return false; // menus and dropped lists are Qt's own
     HWND h = owningWindow(widget);
     if (!h)
         return false;
