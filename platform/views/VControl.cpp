@@ -1,0 +1,78 @@
+#include "platform/views/VControl.h"
+
+#include "platform/base/VString.h"
+#include "platform/views/VNotifier.h"
+
+V_DEFINE_CLASS(VControl, VWindow)
+
+namespace {
+
+// Controls the library makes get ids of their own, above those of the templates.
+WORD nextControlId() {
+    static WORD next = 0x7000;
+    if (++next < 0x7000)
+        next = 0x7001;
+    return next;
+}
+
+HWND childWithId(HWND parent, int16_t id) {
+    for (HWND c = GetWindow(parent, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+        if (int16_t(GetWindowWord(c, GWW_ID)) == id)
+            return c;
+    return 0;
+}
+
+} // namespace
+
+VControl::VControl() {
+    track(true);
+}
+
+VControl::VControl(int16_t id, VWindow* parent) {
+    track(true);
+    getRscWindow(id, parent);
+}
+
+VControl::VControl(const VFrame& frame, VWindow* parent, int16_t style) {
+    track(true);
+    DWORD ws = (parent ? WS_CHILD : WS_POPUP) | WS_VISIBLE;
+    if (style & vstyle::CtlBorder)
+        ws |= WS_BORDER;
+    createWindow(VNotifier::windowClass, "", ws, 0, frame, parent, nextControlId());
+}
+
+bool VControl::getRscWindow(int16_t id, VWindow* parent) {
+    if (!parent || !parent->hwnd())
+        return false;
+    // A control placed in a group belongs to the group's dialog.
+    HWND control = 0;
+    for (HWND h = parent->hwnd(); h && !control;
+         h = (GetWindowLong(h, GWL_STYLE) & WS_CHILD) ? GetParent(h) : 0)
+        control = childWithId(h, id);
+    return control && takeOver(control, parent);
+}
+
+bool VControl::createControl(LPCSTR className, LPCSTR text, DWORD style, const VFrame& frame,
+                             VWindow* parent) {
+    return createWindow(className, text, style | (parent ? WS_CHILD : WS_POPUP), 0, frame, parent,
+                        nextControlId());
+}
+
+int16_t VControl::id() const {
+    return hwnd() ? int16_t(GetWindowWord(hwnd(), GWW_ID)) : 0;
+}
+
+bool VControl::getText(VString* out) const {
+    getTitle(out);
+    return out && hwnd();
+}
+
+void VControl::putText(const char* text) {
+    setTitle(text);
+}
+
+void VControl::setTextColor(uint32_t c) {
+    color = c;
+    textColorSet = true;
+    update();
+}

@@ -1,0 +1,3 @@
+#include "platform/views/VView.h"
+
+V_DEFINE_CLASS(VView, VWindow)
