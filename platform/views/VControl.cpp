@@ -1,7 +1,10 @@
 #include "platform/views/VControl.h"
 
 #include "platform/base/VString.h"
+#include "platform/views/VDialog.h"
+#include "platform/views/VFont.h"
 #include "platform/views/VNotifier.h"
+#include "platform/win/Message.h"
 
 V_DEFINE_CLASS(VControl, VWindow)
 
@@ -33,12 +36,27 @@ VControl::VControl(int16_t id, VWindow* parent) {
     getRscWindow(id, parent);
 }
 
+VControl::~VControl() {
+    if (owner)
+        owner->release(this);
+}
+
+void VControl::joinDialog() {
+    if (owner)
+        return;
+    for (VWindow* p = getParent(); p && !owner; p = p->getParent())
+        owner = dynamic_cast<VDialog*>(p);
+    if (owner)
+        owner->adopt(this);
+}
+
 VControl::VControl(const VFrame& frame, VWindow* parent, int16_t style) {
     track(true);
     DWORD ws = (parent ? WS_CHILD : WS_POPUP) | WS_VISIBLE;
     if (style & vstyle::CtlBorder)
         ws |= WS_BORDER;
-    createWindow(VNotifier::windowClass, "", ws, 0, frame, parent, nextControlId());
+    if (createWindow(VNotifier::windowClass, "", ws, 0, frame, parent, nextControlId()))
+        joinDialog();
 }
 
 bool VControl::getRscWindow(int16_t id, VWindow* parent) {
@@ -49,13 +67,19 @@ bool VControl::getRscWindow(int16_t id, VWindow* parent) {
     for (HWND h = parent->hwnd(); h && !control;
          h = (GetWindowLong(h, GWL_STYLE) & WS_CHILD) ? GetParent(h) : 0)
         control = childWithId(h, id);
-    return control && takeOver(control, parent);
+    if (!control || !takeOver(control, parent))
+        return false;
+    joinDialog();
+    return true;
 }
 
 bool VControl::createControl(LPCSTR className, LPCSTR text, DWORD style, const VFrame& frame,
                              VWindow* parent) {
-    return createWindow(className, text, style | (parent ? WS_CHILD : WS_POPUP), 0, frame, parent,
-                        nextControlId());
+    if (!createWindow(className, text, style | (parent ? WS_CHILD : WS_POPUP), 0, frame, parent,
+                      nextControlId()))
+        return false;
+    joinDialog();
+    return true;
 }
 
 int16_t VControl::id() const {
@@ -75,4 +99,9 @@ void VControl::setTextColor(uint32_t c) {
     color = c;
     textColorSet = true;
     update();
+}
+
+void VControl::setFont(VFont* font) {
+    if (hwnd())
+        SendMessage(hwnd(), WM_SETFONT, WPARAM(font ? font->handle() : 0), TRUE);
 }

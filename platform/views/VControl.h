@@ -7,7 +7,11 @@
 
 #include <cstdint>
 
+class VDialog;
+class VFont;
 class VString;
+struct DRAWITEMSTRUCT;
+struct MEASUREITEMSTRUCT;
 
 class VControl : public VWindow {
     V_DECLARE_CLASS(VControl)
@@ -24,8 +28,20 @@ public:
     bool getRscWindow(int16_t id, VWindow* parent);
     int16_t id() const;
 
-    // The notification code of WM_COMMAND from the control.
+    ~VControl() override;
+
+    // The notification code of WM_COMMAND from the control, and 20 (draw an item) and 21
+    // (measure an item) for an owner-drawn control, whose request record drawRequest or
+    // measureRequest then holds. OK and Cancel buttons answering 0 leave their dialog's
+    // default at work.
     virtual int16_t notify(int16_t) { return 0; }
+    DRAWITEMSTRUCT* drawRequest{nullptr};
+    MEASUREITEMSTRUCT* measureRequest{nullptr};
+
+    // The control keeps using the font until it goes (the window layer holds its own copy).
+    void setFont(VFont* font);
+    // The dialog the control belongs to, null when none.
+    VDialog* dialog() const { return owner; }
 
     bool getText(VString* out) const;
     void putText(const char* text);
@@ -40,6 +56,9 @@ protected:
                        VWindow* parent);
 
 private:
+    void joinDialog();
+
+    VDialog* owner{nullptr};
     uint32_t color{0};
     bool textColorSet{false};
 };

@@ -4,11 +4,16 @@
 #include "platform/base/VRectangle.h"
 #include "platform/views/VBrush.h"
 #include "platform/views/VControl.h"
+#include "platform/views/VDialog.h"
+#include "platform/views/VMenu.h"
 #include "platform/views/VMouseCursor.h"
 #include "platform/views/VScrollBar.h"
 #include "platform/views/VTimer.h"
 #include "platform/views/VWindow.h"
+#include "platform/win/Controls.h"
+#include "platform/win/Dialog.h"
 #include "platform/win/Input.h"
+#include "platform/win/Menu.h"
 #include "platform/win/Message.h"
 #include "platform/win/Paint.h"
 
@@ -29,7 +34,17 @@ VNotifier*& current() {
 // takes over: the notifier's stored procedure does the work; a window that goes is then
 // forgotten.
 LRESULT libraryProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    notifier().claimPending(hwnd, true);
     LRESULT r = notifier().getWindowProc()(hwnd, message, wParam, lParam);
+    if (message == WM_NCDESTROY)
+        notifier().windowGone(hwnd);
+    return r;
+}
+
+// The dialog function of the library's dialogs.
+LRESULT dialogFunction(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    notifier().claimPending(hwnd, false);
+    LRESULT r = notifier().getDialogProc()(hwnd, message, wParam, lParam);
     if (message == WM_NCDESTROY)
         notifier().windowGone(hwnd);
     return r;
@@ -141,6 +156,10 @@ LRESULT vWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProc(hwnd, message, wParam, lParam);
 }
 
+WNDPROC libraryDialogFunction() {
+    return dialogFunction;
+}
+
 LRESULT vDialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     VNotifier& n = notifier();
     n.cvmessage(hwnd, message, wParam, lParam);
@@ -197,14 +216,15 @@ WNDPROC VNotifier::previousProc(HWND hwnd) const {
     return it == records.end() ? nullptr : it->second.previous;
 }
 
-bool VNotifier::attach(HWND hwnd, VWindow* window) {
+bool VNotifier::attach(HWND hwnd, VWindow* window, bool subclass) {
     if (!hwnd || !window || !IsWindow(hwnd))
         return false;
     registerClasses();
     auto it = records.find(hwnd);
     if (it == records.end()) {
         WNDPROC previous = nullptr;
-        if (reinterpret_cast<WNDPROC>(GetWindowLongPtr(hwnd, GWL_WNDPROC)) != libraryProc)
+        if (subclass &&
+            reinterpret_cast<WNDPROC>(GetWindowLongPtr(hwnd, GWL_WNDPROC)) != libraryProc)
             previous = SubclassWindow(hwnd, libraryProc);
         it = records.emplace(hwnd, Record{{}, previous}).first;
     }
@@ -275,14 +295,6 @@ void VNotifier::dispatchRaw(VWindow* window, bool on) {
 bool VNotifier::cvmessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     msgResult = 0;
     VWindow* w = windowOf(hwnd);
-    if (!w && pending &&
-        GetWindowLongPtr(hwnd, GWL_WNDPROC) == reinterpret_cast<LONG_PTR>(libraryProc)) {
-        // The first message of a window the library is making: the object waits for it.
-        VWindow* made = pending;
-        pending = nullptr;
-        attach(hwnd, made);
-        w = made;
-    }
     if (message == WM_TIMER && timerMessage(wParam))
         return true;
     if (!w)
@@ -296,7 +308,33 @@ bool VNotifier::cvmessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         if (!(w = windowOf(hwnd)))
             return false;
     }
-    return dispatchToObject(w, hwnd, message, wParam, lParam);
+    bool dialog = dynamic_cast<VDialog*>(w) != nullptr;
+    bool handled = dispatchToObject(w, hwnd, message, wParam, lParam);
+    if (handled && dialog && IsWindow(hwnd)) {
+        // A dialog function answers TRUE for a message it handled; the message's own result
+        // goes to DWL_MSGRESULT, except for the few whose result the function returns.
+        switch (message) {
+        case WM_CTLCOLOR:
+        case WM_INITDIALOG:
+        case WM_COMPAREITEM:
+        case WM_QUERYDRAGICON:
+            break;
+        default:
+            SetWindowLongPtr(hwnd, DWL_MSGRESULT, msgResult);
+            msgResult = TRUE;
+            break;
+        }
+    }
+    return handled;
+}
+
+void VNotifier::claimPending(HWND hwnd, bool subclass) {
+    if (!pending || windowOf(hwnd))
+        return;
+    // The first message of a window the library is making: the object waits for it.
+    VWindow* made = pending;
+    pending = nullptr;
+    attach(hwnd, made, subclass);
 }
 
 bool VNotifier::dispatchToObject(VWindow* w, HWND hwnd, UINT message, WPARAM wParam,
@@ -341,6 +379,9 @@ bool VNotifier::dispatchToObject(VWindow* w, HWND hwnd, UINT message, WPARAM wPa
         return scrollMessage(w, message, wParam, lParam);
     case WM_CTLCOLOR:
         return ctlColorMessage(hwnd, wParam, lParam);
+    case WM_DRAWITEM:
+    case WM_MEASUREITEM:
+        return ownerDrawMessage(hwnd, message, lParam);
     case WM_SETCURSOR:
         if (LOWORD(DWORD(lParam)) != HTCLIENT)
             return false;
@@ -491,16 +532,29 @@ bool VNotifier::takeKey(HWND target, int16_t code) {
     return false;
 }
 
-bool VNotifier::commandMessage(VWindow*, HWND, WPARAM, LPARAM lParam) {
+bool VNotifier::commandMessage(VWindow* w, HWND hwnd, WPARAM wParam, LPARAM lParam) {
     HWND control = HWND(LOWORD(DWORD(lParam)));
-    if (!control)
-        return false;
-    auto* c = dynamic_cast<VControl*>(windowOf(control));
-    if (!c)
-        return false;
-    c->notify(int16_t(HIWORD(DWORD(lParam))));
+    WORD code = HIWORD(DWORD(lParam));
+    int16_t id = int16_t(wParam);
     msgResult = 0;
-    return true;
+    if (!control && code <= 1) {
+        // A menu item (0) or an accelerator (1): the menu on the window binds it.
+        HMENU bar = GetMenu(hwnd);
+        for (VMenu* m : menus)
+            if (bar && m->handle() == bar)
+                return m->command(WORD(wParam));
+    }
+    bool taken = false;
+    if (auto* c = control ? dynamic_cast<VControl*>(windowOf(control)) : nullptr)
+        taken = c->notify(int16_t(code)) != 0 || (id != IDOK && id != IDCANCEL);
+    if (taken)
+        return true;
+    auto* dialog = dynamic_cast<VDialog*>(w);
+    if (dialog && (id == IDOK || id == IDCANCEL) && code == BN_CLICKED) {
+        dialog->defaultCommand(id);
+        return true;
+    }
+    return control && windowOf(control);
 }
 
 bool VNotifier::closeMessage(VWindow* w) {
@@ -541,6 +595,42 @@ bool VNotifier::ctlColorMessage(HWND hwnd, WPARAM wParam, LPARAM lParam) {
     return true;
 }
 
+bool VNotifier::ownerDrawMessage(HWND hwnd, UINT message, LPARAM lParam) {
+    if (!lParam)
+        return false;
+    if (message == WM_DRAWITEM) {
+        auto* d = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
+        auto* c = dynamic_cast<VControl*>(windowOf(d->hwndItem));
+        if (!c)
+            return false;
+        // A port opened on the control while it draws takes the item's DC.
+        VWindow* window = c;
+        HDC saved = window->messageDC;
+        DRAWITEMSTRUCT* savedRequest = c->drawRequest;
+        window->messageDC = d->hDC;
+        c->drawRequest = d;
+        HWND item = d->hwndItem;
+        c->notify(20);
+        if (windowOf(item) == window) {
+            window->messageDC = saved;
+            c->drawRequest = savedRequest;
+        }
+    } else {
+        auto* m = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+        HWND item = GetDlgItem(hwnd, int16_t(m->CtlID));
+        auto* c = dynamic_cast<VControl*>(windowOf(item));
+        if (!c)
+            return false;
+        MEASUREITEMSTRUCT* savedRequest = c->measureRequest;
+        c->measureRequest = m;
+        c->notify(21);
+        if (windowOf(item) == static_cast<VWindow*>(c))
+            c->measureRequest = savedRequest;
+    }
+    msgResult = TRUE;
+    return true;
+}
+
 bool VNotifier::timerMessage(WPARAM wParam) {
     auto it = timers.find(UINT(wParam));
     if (it == timers.end())
@@ -555,6 +645,15 @@ int16_t VNotifier::start() {
     MSG m;
     while (GetMessage(&m, 0, 0, 0)) {
         if (filterKey(m))
+            continue;
+        bool dialogKey = false;
+        std::vector<VDialog*> open = modeless;
+        for (VDialog* d : open)
+            if (d->hwnd() && IsDialogMessage(d->hwnd(), &m)) {
+                dialogKey = true;
+                break;
+            }
+        if (dialogKey)
             continue;
         TranslateMessage(&m);
         DispatchMessage(&m);
@@ -681,7 +780,7 @@ HWND VNotifier::recreateWin(VWindow* window, DWORD add, DWORD remove) {
     std::string text(size_t(std::max<int16_t>(GetWindowTextLength(old), 0)) + 1, '\0');
     GetWindowText(old, text.data(), int16_t(text.size()));
     text.resize(std::strlen(text.c_str()));
-    DWORD style = (DWORD(GetWindowLong(old, GWL_STYLE)) | add) & ~remove;
+    DWORD style = (DWORD(GetWindowLong(old, GWL_STYLE)) & ~remove) | add;
     DWORD exStyle = DWORD(GetWindowLong(old, GWL_EXSTYLE));
     HWND parent = (style & WS_CHILD) ? GetParent(old) : 0;
     RECT r;
@@ -707,6 +806,32 @@ HWND VNotifier::recreateWin(VWindow* window, DWORD add, DWORD remove) {
     for (VWindow* w : objects)
         attach(made, w);
     return made;
+}
+
+void VNotifier::addModeless(VDialog* dialog) {
+    if (dialog && std::find(modeless.begin(), modeless.end(), dialog) == modeless.end())
+        modeless.push_back(dialog);
+}
+
+void VNotifier::removeModeless(VDialog* dialog) {
+    modeless.erase(std::remove(modeless.begin(), modeless.end(), dialog), modeless.end());
+}
+
+void VNotifier::addMenu(VMenu* menu) {
+    if (menu && std::find(menus.begin(), menus.end(), menu) == menus.end())
+        menus.push_back(menu);
+}
+
+void VNotifier::removeMenu(VMenu* menu) {
+    menus.erase(std::remove(menus.begin(), menus.end(), menu), menus.end());
+}
+
+HWND VNotifier::createDialogIndirect(VDialog* dialog, const void* dialogTemplate) {
+    if (!dialog || !dialogTemplate || dialog->hwnd())
+        return 0;
+    // A template in memory is read no further than a segment could hold.
+    dialog->makeFromTemplate(dialogTemplate, 0xFFFF);
+    return dialog->hwnd();
 }
 
 void VNotifier::print(const char* text) {

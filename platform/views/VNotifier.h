@@ -14,6 +14,8 @@
 #include <memory>
 #include <vector>
 
+class VDialog;
+class VMenu;
 class VMouseCursor;
 class VRectangle;
 class VTimer;
@@ -88,8 +90,10 @@ public:
     // Whether a mouse button is down.
     bool buttonStatus() const;
 
+    // Makes the window of a dialog object from a template in memory; 0 when it fails.
+    HWND createDialogIndirect(VDialog* dialog, const void* dialogTemplate);
     // Replaces the window of an object with a new one of the same class, text, place,
-    // parent, id and font, its style with add set and remove cleared; the object keeps its
+    // parent, id and font, its style with remove cleared and add set; the object keeps its
     // bindings. The new window comes last in its parent's z-order. 0 when it fails.
     HWND recreateWin(VWindow* window, DWORD add, DWORD remove = 0);
 
@@ -102,17 +106,22 @@ public:
 
     // Book-keeping of the objects (called by their constructors and destructors). A window
     // not of the library's classes gets the library's procedure in front of its own.
-    bool attach(HWND hwnd, VWindow* window);
+    bool attach(HWND hwnd, VWindow* window, bool subclass = true);
     void detach(VWindow* window);
     void windowDeleted(VWindow* window);
     // The object that the next window of the library's classes made belongs to.
     void expectWindow(VWindow* window) { pending = window; }
+    void claimPending(HWND hwnd, bool subclass);
     void windowGone(HWND hwnd);
     void cursorGone(VMouseCursor* cursor);
     UINT addTimer(VTimer* timer);
     void removeTimer(VTimer* timer);
     bool hasTimer(const VTimer* timer) const;
     HWND timerWindow();
+    void addModeless(VDialog* dialog);
+    void removeModeless(VDialog* dialog);
+    void addMenu(VMenu* menu);
+    void removeMenu(VMenu* menu);
 
     void registerClasses();
     // Window class names the library registers.
@@ -162,6 +171,8 @@ private:
     std::vector<VWindow*> rawWindows;
     std::vector<KeyEntry> keys;
     std::vector<Accel> accels;
+    std::vector<VDialog*> modeless;
+    std::vector<VMenu*> menus;
     // The timers by id, on the notifier's own timer window.
     std::map<UINT, VTimer*> timers;
     UINT nextTimerId{1};
@@ -180,3 +191,6 @@ VNotifier& notifier();
 // The library's window procedures, which the program's own may stand in for.
 LRESULT vWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT vDialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+// The dialog function the library's dialogs are made with; it hands on to the notifier's
+// dialog procedure.
+WNDPROC libraryDialogFunction();

@@ -5,6 +5,7 @@
 #include "platform/views/VMouseCursor.h"
 #include "platform/views/VNotifier.h"
 #include "platform/views/VScrollBar.h"
+#include "platform/win/Dialog.h"
 #include "platform/win/Input.h"
 
 #include <algorithm>
@@ -84,6 +85,16 @@ void VWindow::toPixels(const VFrame& frame, VWindow* parent, int16_t* x, int16_t
         *y = round(frame.y() * ch);
         *width = round(frame.width() * cw);
         *height = round(frame.height() * ch);
+        return;
+    }
+    case VFrame::DialogUnits: {
+        RECT r{round(frame.x()), round(frame.y()), round(frame.x() + frame.width()),
+               round(frame.y() + frame.height())};
+        MapDialogRect(parent ? parent->hwnd() : 0, &r);
+        *x = r.left;
+        *y = r.top;
+        *width = int16_t(r.right - r.left);
+        *height = int16_t(r.bottom - r.top);
         return;
     }
     default:

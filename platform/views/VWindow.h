@@ -136,6 +136,9 @@ protected:
                       const VFrame& frame, VWindow* parent, WORD id = 0);
     // Wraps an existing window (a control of a dialog); the window stays when the object goes.
     bool takeOver(HWND window, VWindow* parent);
+    void setParentWindow(VWindow* parent) { parentWindow = parent; }
+    // The object made the window and destroys it when it goes.
+    void ownWindow(bool on) { ownsWindow = on; }
     // The window procedure's view of the frame: pixels in the parent's client area.
     static void toPixels(const VFrame& frame, VWindow* parent, int16_t* x, int16_t* y,
                          int16_t* width, int16_t* height);
