@@ -6,6 +6,8 @@
 #include "MapBuilding.h"
 #include "ModelTestSupport.h"
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -235,4 +237,49 @@ TEST_F(MapFile, ASiblingProgramsMapRestoresWithItsExtraItemsIgnored) {
     map.mapKind = back.mapKind;
     map.mapVersion = back.mapVersion;
     expectSameMap(map, back);
+}
+
+TEST_F(MapFile, EveryCutAndFlipOfARealMapOpensSafely) {
+    intl("sCurrency", "$"); // a WIN.INI that exists spares every restore a folder search
+    WfBusProcess map("Sales", nullptr);
+    build(map);
+    const std::string file = at("sales.qza");
+    {
+        ArtFile out(file.c_str(), ART_WRITE);
+        ASSERT_NE(out.open(), HFILE_ERROR);
+        out.root()->addObject(&map);
+        const bool written = out.writeRoot() > 0;
+        out.close();
+        ASSERT_EQ(out.commit(written), 1);
+    }
+    std::vector<uint8_t> good;
+    {
+        std::ifstream in(file, std::ios::binary);
+        good.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ASSERT_GT(good.size(), 100u);
+    const std::string damaged = at("damaged.qza");
+    // Opens as the open command does; a damaged map restores what it can, never crashes.
+    auto open = [&](const std::vector<uint8_t>& bytes) {
+        {
+            std::ofstream out(damaged, std::ios::binary | std::ios::trunc);
+            out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        }
+        ArtFile in(damaged.c_str(), ART_READ);
+        if (in.open() == HFILE_ERROR || !in.checkMagic())
+            return;
+        VOrdCollect seqs;
+        if (in.root()->getSeqs(seqs, ID_BUSINESS_PROCESS) == 0)
+            return;
+        WfBusProcess back(nullptr);
+        back.restore(*seqs.at<StorageSeq>(0), damaged.c_str());
+        in.close();
+    };
+    for (size_t cut = 0; cut < good.size(); ++cut)
+        open(std::vector<uint8_t>(good.begin(), good.begin() + long(cut)));
+    for (size_t pos = 0; pos < good.size(); ++pos) {
+        auto bytes = good;
+        bytes[pos] ^= 0xFF;
+        open(bytes);
+    }
 }
