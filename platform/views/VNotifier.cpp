@@ -5,6 +5,7 @@
 #include "platform/views/VBrush.h"
 #include "platform/views/VControl.h"
 #include "platform/views/VDialog.h"
+#include "platform/views/VMdiView.h"
 #include "platform/views/VMenu.h"
 #include "platform/views/VMouseCursor.h"
 #include "platform/views/VScrollBar.h"
@@ -13,6 +14,7 @@
 #include "platform/win/Controls.h"
 #include "platform/win/Dialog.h"
 #include "platform/win/Input.h"
+#include "platform/win/Mdi.h"
 #include "platform/win/Menu.h"
 #include "platform/win/Message.h"
 #include "platform/win/Paint.h"
@@ -36,6 +38,22 @@ VNotifier*& current() {
 LRESULT libraryProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     notifier().claimPending(hwnd, true);
     LRESULT r = notifier().getWindowProc()(hwnd, message, wParam, lParam);
+    if (message == WM_NCDESTROY)
+        notifier().windowGone(hwnd);
+    return r;
+}
+
+LRESULT frameLibraryProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    notifier().claimPending(hwnd, false);
+    LRESULT r = notifier().getFrameProc()(hwnd, message, wParam, lParam);
+    if (message == WM_NCDESTROY)
+        notifier().windowGone(hwnd);
+    return r;
+}
+
+LRESULT childLibraryProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    notifier().claimPending(hwnd, false);
+    LRESULT r = notifier().getMdiChildProc()(hwnd, message, wParam, lParam);
     if (message == WM_NCDESTROY)
         notifier().windowGone(hwnd);
     return r;
@@ -160,6 +178,38 @@ WNDPROC libraryDialogFunction() {
     return dialogFunction;
 }
 
+LRESULT vFrameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    VNotifier& n = notifier();
+    if (n.cvmessage(hwnd, message, wParam, lParam))
+        return n.result();
+    return DefFrameProc(hwnd, n.mdiClient(), message, wParam, lParam);
+}
+
+bool isMdiChildDefaultMessage(UINT message) {
+    switch (message) {
+    case WM_MOVE:
+    case WM_SIZE:
+    case WM_SETFOCUS:
+    case WM_CHILDACTIVATE:
+    case WM_GETMINMAXINFO:
+    case WM_SYSCOMMAND:
+    case WM_MENUSELECT:
+    case WM_MENUCHAR:
+        return true;
+    default:
+        return false;
+    }
+}
+
+LRESULT vMdiChildProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    VNotifier& n = notifier();
+    bool handled =
+        n.mdimessage(hwnd, message, wParam, lParam) || n.cvmessage(hwnd, message, wParam, lParam);
+    if (!handled || isMdiChildDefaultMessage(message))
+        return DefMDIChildProc(hwnd, message, wParam, lParam);
+    return n.result();
+}
+
 LRESULT vDialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     VNotifier& n = notifier();
     n.cvmessage(hwnd, message, wParam, lParam);
@@ -167,7 +217,8 @@ LRESULT vDialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 VNotifier::VNotifier(int16_t)
-    : windowProc(vWindowProc), dialogProc(vDialogProc), previousNotifier(current()) {
+    : windowProc(vWindowProc), dialogProc(vDialogProc), frameProc(vFrameProc),
+      mdiChildProc(vMdiChildProc), previousNotifier(current()) {
     current() = this;
     setWindowHandleLookup(handleOfWindow);
 }
@@ -197,6 +248,16 @@ void VNotifier::registerClasses() {
     wc.hbrBackground = HBRUSH(COLOR_WINDOW + 1);
     wc.lpszClassName = windowClass;
     RegisterClass(&wc);
+    WNDCLASS frame = wc;
+    frame.style = 0;
+    frame.lpfnWndProc = frameLibraryProc;
+    frame.hbrBackground = HBRUSH(COLOR_APPWORKSPACE + 1);
+    frame.lpszClassName = frameClass;
+    RegisterClass(&frame);
+    WNDCLASS child = wc;
+    child.lpfnWndProc = childLibraryProc;
+    child.lpszClassName = childClass;
+    RegisterClass(&child);
     WNDCLASS timer;
     timer.lpfnWndProc = timerWindowProc;
     timer.hInstance = hInstance;
@@ -223,8 +284,8 @@ bool VNotifier::attach(HWND hwnd, VWindow* window, bool subclass) {
     auto it = records.find(hwnd);
     if (it == records.end()) {
         WNDPROC previous = nullptr;
-        if (subclass &&
-            reinterpret_cast<WNDPROC>(GetWindowLongPtr(hwnd, GWL_WNDPROC)) != libraryProc)
+        auto proc = reinterpret_cast<WNDPROC>(GetWindowLongPtr(hwnd, GWL_WNDPROC));
+        if (subclass && proc != libraryProc && proc != frameLibraryProc && proc != childLibraryProc)
             previous = SubclassWindow(hwnd, libraryProc);
         it = records.emplace(hwnd, Record{{}, previous}).first;
     }
@@ -326,6 +387,21 @@ bool VNotifier::cvmessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         }
     }
     return handled;
+}
+
+bool VNotifier::mdimessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    msgResult = 0;
+    if (message != WM_MDIACTIVATE)
+        return false;
+    auto* view = dynamic_cast<VMdiView*>(windowOf(hwnd));
+    if (!view)
+        return false;
+    // wParam: this child becomes active; lParam: the child activated, the one deactivated.
+    if (wParam)
+        view->activate(dynamic_cast<VMdiView*>(windowOf(HWND(HIWORD(DWORD(lParam))))));
+    else
+        view->deactivate(dynamic_cast<VMdiView*>(windowOf(HWND(LOWORD(DWORD(lParam))))));
+    return true;
 }
 
 void VNotifier::claimPending(HWND hwnd, bool subclass) {

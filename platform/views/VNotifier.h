@@ -40,13 +40,22 @@ public:
     // Each starts as the library's own, which does what the program's would.
     void setWindowProc(WNDPROC proc) { windowProc = proc; }
     void setDialogProc(WNDPROC proc) { dialogProc = proc; }
+    void setFrameProc(WNDPROC proc) { frameProc = proc; }
+    void setMdiChildProc(WNDPROC proc) { mdiChildProc = proc; }
+    WNDPROC getFrameProc() const { return frameProc; }
+    WNDPROC getMdiChildProc() const { return mdiChildProc; }
     WNDPROC getWindowProc() const { return windowProc; }
     WNDPROC getDialogProc() const { return dialogProc; }
 
     // Hands a message to its window object: true when the object handled it, the window
     // procedure's result then being result().
     bool cvmessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    // The MDI child's own messages (activation); true when handled.
+    bool mdimessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT result() const { return msgResult; }
+    // The MDI client window of the frame, which DefFrameProc needs.
+    HWND mdiClient() const { return mdiClientWindow; }
+    void setMdiClient(HWND hwnd) { mdiClientWindow = hwnd; }
     int16_t exitCode() const { return exitValue; }
 
     // Windows of the library do not repaint themselves when their size changes.
@@ -126,6 +135,8 @@ public:
     void registerClasses();
     // Window class names the library registers.
     static constexpr const char* windowClass = "VWindow";
+    static constexpr const char* frameClass = "VMdiFrame";
+    static constexpr const char* childClass = "VMdiChild";
 
 private:
     struct Record {
@@ -161,6 +172,9 @@ private:
     std::string name;
     WNDPROC windowProc;
     WNDPROC dialogProc;
+    WNDPROC frameProc;
+    WNDPROC mdiChildProc;
+    HWND mdiClientWindow{0};
     LRESULT msgResult{0};
     int16_t exitValue{0};
     bool autoRedraw{true};
@@ -194,3 +208,7 @@ LRESULT vDialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // The dialog function the library's dialogs are made with; it hands on to the notifier's
 // dialog procedure.
 WNDPROC libraryDialogFunction();
+LRESULT vFrameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT vMdiChildProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+// The messages an MDI child passes on to DefMDIChildProc even when handled.
+bool isMdiChildDefaultMessage(UINT message);
