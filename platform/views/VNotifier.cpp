@@ -3,6 +3,7 @@
 #include "platform/base/MessageBoxService.h"
 #include "platform/base/VRectangle.h"
 #include "platform/views/VBrush.h"
+#include "platform/views/VButton.h"
 #include "platform/views/VControl.h"
 #include "platform/views/VDialog.h"
 #include "platform/views/VMdiView.h"
@@ -482,6 +483,10 @@ bool VNotifier::dispatchToObject(VWindow* w, HWND hwnd, UINT message, WPARAM wPa
 }
 
 bool VNotifier::paintMessage(VWindow* w, HWND hwnd) {
+    // A button paints through its own procedure; owner-drawn ones ask for paint with their
+    // draw request.
+    if (previousProc(hwnd) && dynamic_cast<VButton*>(w))
+        return false;
     RECT savedExposed = exposed;
     GetUpdateRect(hwnd, &exposed, FALSE);
     PAINTSTRUCT ps;

@@ -12,6 +12,7 @@
 #include "platform/views/VExclusiveGroup.h"
 #include "platform/views/VListBox.h"
 #include "platform/views/VMenu.h"
+#include "platform/views/VPicButton.h"
 #include "platform/views/VPort.h"
 #include "platform/views/VPushButton.h"
 #include "platform/views/VRadioButton.h"
@@ -238,6 +239,66 @@ TEST_F(ViewsTest, MenuItemsCallTheirOperationsAndKeepTheirStates) {
     EXPECT_EQ(other.calls, (Log{"command 111"}));
     menu.unbind(111);
     EXPECT_FALSE(menu.command(111));
+}
+
+} // namespace
+
+namespace {
+
+// An owner-drawn button as the tool bar's: it notes the draw-state word and fills itself.
+class Drawn2 : public VPushButton {
+public:
+    using VPushButton::VPushButton;
+    std::vector<int> states;
+    int16_t paint() override {
+        states.push_back(drawState());
+        VPort port(this);
+        port.open();
+        VBrush green(RGB(0, 160, 0));
+        port.useBrush(&green);
+        VRectangle all(Corners, 0, 0, 10, 10);
+        port.fillRect(&all);
+        port.useBrush(nullptr);
+        port.close();
+        return 1;
+    }
+};
+
+TEST_F(Controls, AnOwnerDrawnButtonPaintsWithItsDrawStateWord) {
+    CreateWindow("BUTTON", "", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, 10, 60, 28, 28, dlg->hwnd(),
+                 260, 0, nullptr);
+    auto* b = new Drawn2(260, dlg.get());
+    guitest::repaint(b->hwnd());
+    guitest::pump();
+    ASSERT_FALSE(b->states.empty());
+    EXPECT_EQ(b->states.back() & 0x03, 0x03); // whole button, enabled
+    EXPECT_EQ(guitest::pixel(b->hwnd(), 5, 5), RGB(0, 160, 0));
+    b->states.clear();
+    guitest::mouseDown(b->hwnd(), 5, 5);
+    guitest::pump();
+    ASSERT_FALSE(b->states.empty());
+    EXPECT_EQ(b->states.back() & 0x16, 0x16); // selection changed, selected, enabled
+    guitest::mouseUp(b->hwnd(), 5, 5);
+    guitest::pump();
+    b->states.clear();
+    b->enable(false);
+    guitest::repaint(b->hwnd());
+    guitest::pump();
+    ASSERT_FALSE(b->states.empty());
+    EXPECT_EQ(b->states.back() & 0x02, 0);
+}
+
+TEST_F(Controls, APictureButtonDrawsItsBitmap) {
+    CreateWindow("BUTTON", "MISSING", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 10, 60, 80, 40,
+                 dlg->hwnd(), 261, 0, nullptr);
+    auto* pic = new VPicButton(261, dlg.get());
+    ASSERT_NE(pic->hwnd(), 0);
+    EXPECT_EQ(GetWindowLong(pic->hwnd(), GWL_STYLE) & 0x0F, LONG(BS_OWNERDRAW));
+    EXPECT_NE(pic->picture(), nullptr);
+    guitest::repaint(pic->hwnd());
+    guitest::pump();
+    std::vector<COLORREF> image = guitest::pixels(pic->hwnd());
+    EXPECT_NE(std::count(image.begin(), image.end(), image.front()), long(image.size()));
 }
 
 } // namespace
