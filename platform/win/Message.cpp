@@ -271,7 +271,7 @@ BOOL TranslateMessage(const MSG* msg) {
 }
 
 LRESULT DispatchMessage(const MSG* msg) {
-    if (!msg || !msg->hwnd)
+    if (!msg)
         return 0;
     if (msg->message == WM_TIMER && msg->lParam) {
         auto proc = reinterpret_cast<TIMERPROC>(msg->lParam);
@@ -280,7 +280,7 @@ LRESULT DispatchMessage(const MSG* msg) {
         timerDispatchEnded(*msg);
         return 0;
     }
-    if (!IsWindow(msg->hwnd))
+    if (!msg->hwnd || !IsWindow(msg->hwnd))
         return 0;
     if (msg->message == WM_TIMER) {
         timerDispatchStarted(*msg);

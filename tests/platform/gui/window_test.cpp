@@ -305,3 +305,23 @@ TEST_F(GuiTest, TimerTicksCoalesceAndNeverReenter) {
 }
 
 } // namespace
+
+namespace {
+
+int windowlessTicks = 0;
+
+void countTick(HWND hwnd, UINT message, UINT, DWORD) {
+    if (!hwnd && message == WM_TIMER)
+        ++windowlessTicks;
+}
+
+TEST_F(GuiTest, AWindowlessTimerCallsItsProcedure) {
+    windowlessTicks = 0;
+    UINT id = SetTimer(0, 0, 5, countTick);
+    ASSERT_NE(id, 0u);
+    guitest::pumpFor(40);
+    EXPECT_GE(windowlessTicks, 2);
+    EXPECT_TRUE(KillTimer(0, id));
+}
+
+} // namespace
