@@ -279,7 +279,9 @@ std::unique_ptr<Control> makeListBox(Window& w, const CREATESTRUCT&) {
                 lc->invalidateImage();
         });
     }
-    QObject::connect(list, &QListWidget::currentRowChanged, list, [hwnd](int) {
+    // Qt moves the current row before it selects it: the notice waits for the selection,
+    // so that LB_GETCURSEL inside it already answers the new row.
+    QObject::connect(list, &QListWidget::itemSelectionChanged, list, [hwnd] {
         ListControl* lc = listOf(hwnd);
         if (lc && !lc->programmatic && lc->notify)
             notifyParent(hwnd, LBN_SELCHANGE);

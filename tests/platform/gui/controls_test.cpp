@@ -198,6 +198,30 @@ TEST_F(Controls, UserSelectionAndDoubleClickNotifyTheParent) {
     EXPECT_EQ(got, (Codes{{52, LBN_SELCHANGE}, {52, LBN_DBLCLK}}));
 }
 
+std::vector<LRESULT> selectionAtNotice;
+
+LRESULT selectionParent(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_COMMAND && wParam == 53 && HIWORD(DWORD(lParam)) == LBN_SELCHANGE)
+        selectionAtNotice.push_back(SendMessage(HWND(LOWORD(DWORD(lParam))), LB_GETCURSEL, 0, 0));
+    return recorderProc(hwnd, message, wParam, lParam);
+}
+
+TEST_F(Controls, TheSelectionNoticeSeesTheNewSelection) {
+    SubclassWindow(parent, selectionParent);
+    HWND l = control("LISTBOX", LBS_NOTIFY | WS_BORDER, 53, "", 10, 10, 150, 120);
+    for (const char* t : {"one", "two", "three"})
+        SendMessage(l, LB_ADDSTRING, 0, LPARAM(t));
+    guitest::repaint(l);
+    selectionAtNotice.clear();
+    for (int row : {1, 2}) {
+        RECT r{};
+        SendMessage(l, LB_GETITEMRECT, WPARAM(row), LPARAM(&r));
+        guitest::click(l, r.left + 5, r.top + 3);
+        guitest::pump();
+    }
+    EXPECT_EQ(selectionAtNotice, (std::vector<LRESULT>{1, 2}));
+}
+
 // The parent of owner-drawn lists answers rows of height 13 and records each request.
 struct DrawRequest {
     UINT itemID, action, state;
