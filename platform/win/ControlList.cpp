@@ -198,7 +198,8 @@ ListControl* listOf(HWND hwnd) {
 
 class RowDelegate : public QStyledItemDelegate {
 public:
-    explicit RowDelegate(HWND hwnd) : hwnd(hwnd) {}
+    // Owned by its list, as a view does not own the delegate it is given.
+    RowDelegate(HWND hwnd, QObject* list) : QStyledItemDelegate(list), hwnd(hwnd) {}
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         ListControl* c = listOf(hwnd);
         if (!c || !c->ownerDraw)
@@ -270,7 +271,7 @@ std::unique_ptr<Control> makeListBox(Window& w, const CREATESTRUCT&) {
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     if (!(w.style & WS_BORDER))
         list->setFrameShape(QFrame::NoFrame);
-    list->setItemDelegate(new RowDelegate(hwnd));
+    list->setItemDelegate(new RowDelegate(hwnd, list));
     if (c->ownerDraw) {
         list->viewport()->setAutoFillBackground(false);
         list->setUniformItemSizes(!c->variable);

@@ -20,6 +20,7 @@
 
 #include <QApplication>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 
@@ -130,8 +131,9 @@ void baseUnitsOf(HFONT font, int& x, int& y) {
     y = std::max(1, f->height);
 }
 
+// Dialog units to pixels, held to the 16-bit coordinates of windows rather than wrapped.
 int16_t du(int value, int base, int divisor) {
-    return int16_t(gdi::mulDiv(value, base, divisor));
+    return int16_t(std::clamp(gdi::mulDiv(value, base, divisor), -32768, 32767));
 }
 
 // A control that can take the focus, whether or not its dialog shows yet.
@@ -451,6 +453,7 @@ HWND createDialogFromTemplate(HINSTANCE instance, const void* dialogTemplate, si
 
     DWORD style = t.style & ~(WS_VISIBLE | DS_SETFONT);
     DWORD exStyle = (t.style & DS_MODALFRAME) ? WS_EX_DLGMODALFRAME : 0;
+    const POINT screen{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     RECT r{0, 0, du(t.cx, bx, 4), du(t.cy, by, 8)};
     // The template gives the client size; the window adds its caption and frame.
     {
@@ -460,8 +463,10 @@ HWND createDialogFromTemplate(HINSTANCE instance, const void* dialogTemplate, si
         probe.menu = t.menu.empty() ? 0 : 1;
         QMargins m =
             (style & WS_CHILD) ? innerMargins(probe) : outerMargins(probe) + innerMargins(probe);
-        r.right = int16_t(r.right + m.left() + m.right());
-        r.bottom = int16_t(r.bottom + m.top() + m.bottom());
+        // No more of a dialog than the screen can show: a larger size would only cost the
+        // memory of a window that large.
+        r.right = int16_t(std::min<int>(r.right + m.left() + m.right(), screen.x));
+        r.bottom = int16_t(std::min<int>(r.bottom + m.top() + m.bottom(), screen.y));
     }
     POINT at{du(t.x, bx, 4), du(t.y, by, 8)};
     if (owner && !(t.style & DS_ABSALIGN) && !(style & WS_CHILD))
@@ -486,11 +491,14 @@ HWND createDialogFromTemplate(HINSTANCE instance, const void* dialogTemplate, si
     for (const DialogItemTemplate& item : t.items) {
         if (!IsWindow(dlg))
             return 0;
+        // Nor more of a control (a combo box's list included).
+        int16_t cx = std::min(du(item.cx, bx, 4), screen.x);
+        int16_t cy = std::min(du(item.cy, by, 8), screen.y);
         // A control whose class is unknown is left out; the rest of the dialog stands.
-        HWND ctl = CreateWindowEx(
-            0, item.className.c_str(), item.text.c_str(), (item.style | WS_CHILD) & ~WS_POPUP,
-            du(item.x, bx, 4), du(item.y, by, 8), du(item.cx, bx, 4), du(item.cy, by, 8), dlg,
-            item.id, instance, item.extra.empty() ? nullptr : (void*)item.extra.data());
+        HWND ctl = CreateWindowEx(0, item.className.c_str(), item.text.c_str(),
+                                  (item.style | WS_CHILD) & ~WS_POPUP, du(item.x, bx, 4),
+                                  du(item.y, by, 8), cx, cy, dlg, item.id, instance,
+                                  item.extra.empty() ? nullptr : (void*)item.extra.data());
         if (ctl && font)
             SendMessage(ctl, WM_SETFONT, font, 0);
     }

@@ -7,6 +7,11 @@
 #include "platform/win/Controls.h"
 #include "platform/win/Dialog.h"
 #include "platform/win/Input.h"
+#include "platform/win/WindowImpl.h"
+
+#include <QAbstractItemDelegate>
+#include <QListWidget>
+#include <QPointer>
 
 #include <cstring>
 
@@ -307,6 +312,58 @@ TEST_F(Dialogs, ACustomClassNamedInATemplateIsCreatedWithItsExtraBytes) {
     EXPECT_STREQ(cls, "TestSpin");
     EXPECT_EQ(createdWith, (std::vector<BYTE>{9, 8}));
     EXPECT_EQ(GetDlgItem(d, 6), 0); // an unknown class is left out
+}
+
+struct HugeCase {
+    const char* name;
+    int cx, cy;        // the dialog's size in dialog units
+    int itemX, itemCx; // its one control's
+};
+
+class HugeTemplates : public Dialogs, public ::testing::WithParamInterface<HugeCase> {};
+
+// Sizes beyond what a screen shows cost the memory of windows that large; positions beyond
+// the 16-bit range stay at its end instead of wrapping round to the other side.
+TEST_P(HugeTemplates, ADialogAndItsControlsStayWithinTheScreenAndTheCoordinateRange) {
+    const HugeCase& c = GetParam();
+    TemplateBuilder t(DLG, 0, 0, c.cx, c.cy, "Huge");
+    t.item(0x82, nullptr, 5, CHILD, c.itemX, 0, c.itemCx, 8, "far");
+    HWND d = createDialogFromTemplate(0, t.data().data(), t.data().size(), owner, sampleProc, 0);
+    made.push_back(d);
+    ASSERT_TRUE(d);
+    RECT window;
+    GetWindowRect(d, &window);
+    EXPECT_GT(window.right - window.left, 0);
+    EXPECT_LE(window.right - window.left, GetSystemMetrics(SM_CXSCREEN));
+    EXPECT_LE(window.bottom - window.top, GetSystemMetrics(SM_CYSCREEN));
+    HWND far = GetDlgItem(d, 5);
+    ASSERT_TRUE(far);
+    // In its dialog's client coordinates (a screen RECT of 16-bit numbers cannot hold it).
+    QRect control = win::detail::find(far)->rect;
+    EXPECT_GE(control.left(), 0);
+    EXPECT_GT(control.width(), 0);
+    EXPECT_LE(control.width(), GetSystemMetrics(SM_CXSCREEN));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, HugeTemplates,
+    ::testing::Values(HugeCase{"wider_and_taller_than_any_screen", 30000, 30000, 0, 40},
+                      HugeCase{"a_control_far_beyond_the_range", 100, 50, 30000, 30000},
+                      HugeCase{"a_control_wider_than_the_range", 100, 50, 10, 32767}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Dialogs, ADestroyedDialogTakesItsListBoxesRowDrawingAlong) {
+    TemplateBuilder t(DLG, 0, 0, 100, 60, "List");
+    t.item(0x83, nullptr, 7, CHILD | LBS_STANDARD, 2, 2, 90, 50, "");
+    HWND d = createDialogFromTemplate(0, t.data().data(), t.data().size(), owner, sampleProc, 0);
+    ASSERT_TRUE(d);
+    auto* list = qobject_cast<QListWidget*>(win::detail::find(GetDlgItem(d, 7))->frame);
+    ASSERT_TRUE(list);
+    QPointer<QAbstractItemDelegate> rows = list->itemDelegate();
+    ASSERT_TRUE(rows);
+    DestroyWindow(d);
+    guitest::pump();
+    EXPECT_TRUE(rows.isNull());
 }
 
 } // namespace
