@@ -37,12 +37,13 @@ build() { # folder, cmake options...
 # libFuzzer targets, each as name:dictionary, run in build-fuzz on top of the committed inputs
 # of fuzz/corpus/<name>. Inputs that reach new code go to build-fuzz/found/<name>; a crash,
 # hang or sanitizer report leaves its input in build-fuzz/artifacts and fails the run.
-fuzz_targets=(map_file:storage memory_image:storage profile:profile)
+fuzz_targets=(map_file:storage memory_image:storage profile:profile dialog_template:dialog)
 
 fuzz() { # seconds per target
     local seconds=$1 entry t log
+    # With Qt, for the dialog templates; only what the fuzz targets link is built.
     CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DTESSALY_CORE_ONLY=ON -DTESSALY_FUZZ=ON >/dev/null
+        -DTESSALY_CORE_ONLY=OFF -DTESSALY_FUZZ=ON >/dev/null
     cmake --build build-fuzz -j "$jobs" --target fuzzers
     mkdir -p build-fuzz/artifacts build-fuzz/logs
     for entry in "${fuzz_targets[@]}"; do

@@ -1,6 +1,6 @@
 // Writes the seed inputs of the fuzz targets: map files and memory images of trees and maps
-// like the ones the program and its tests write, and small profile files. Usage: fuzz_make_corpus
-// <corpus folder>
+// like the ones the program and its tests write, small profile files, and dialog templates like
+// the ones the window layer's tests build. Usage: fuzz_make_corpus <corpus folder>
 #include "foundation/ArtFile.h"
 #include "fuzz/ProcessRestore.h"
 #include "model/WfBusProcess.h"
@@ -9,6 +9,9 @@
 #include "model/WfLink.h"
 #include "model/WfWorkflow.h"
 #include "platform/base/GlobalMemory.h"
+#include "platform/win/Controls.h"
+#include "platform/win/Dialog.h"
+#include "tests/platform/gui/TemplateBuilder.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -100,6 +103,57 @@ bool writeImage(const std::filesystem::path& path, StorageSeq& seq) {
     return bool(out);
 }
 
+bool writeTemplate(const std::filesystem::path& path, const TemplateBuilder& t) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(t.data().data()), std::streamsize(t.data().size()));
+    return bool(out);
+}
+
+// Templates with every predefined control class, in the shapes dialogs take: a modal dialog
+// with its font, a child dialog, classes by name with extra bytes, owner-drawn lists.
+bool writeTemplates(const std::filesystem::path& folder) {
+    constexpr DWORD DLG = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+    constexpr DWORD CHILD = WS_CHILD | WS_VISIBLE;
+    constexpr DWORD TAB = WS_TABSTOP | WS_GROUP;
+    TemplateBuilder sample(DLG, 10, 10, 200, 120, "Sample", 8, "Helv");
+    sample.item(0x82, nullptr, 100, CHILD | SS_LEFT, 4, 6, 40, 8, "&Name:")
+        .item(0x81, nullptr, 101, CHILD | WS_BORDER | ES_AUTOHSCROLL | WS_TABSTOP, 50, 4, 80, 12,
+              "Ann")
+        .item(0x80, nullptr, 102, CHILD | BS_AUTOCHECKBOX | TAB, 4, 24, 80, 10, "&Keep")
+        .item(0x80, nullptr, 103, CHILD | BS_AUTORADIOBUTTON | TAB, 4, 40, 60, 10, "One")
+        .item(0x80, nullptr, 104, CHILD | BS_AUTORADIOBUTTON, 4, 52, 60, 10, "Two")
+        .item(0x80, nullptr, 106, CHILD | WS_DISABLED | TAB, 140, 60, 50, 14, "Off")
+        .item(0x80, nullptr, IDOK, CHILD | BS_DEFPUSHBUTTON | TAB, 140, 6, 50, 14, "OK")
+        .item(0x80, nullptr, IDCANCEL, CHILD | BS_PUSHBUTTON | WS_TABSTOP, 140, 24, 50, 14,
+              "Cancel");
+    bool ok = writeTemplate(folder / "sample.dlg", sample);
+
+    TemplateBuilder lists(DLG | WS_VISIBLE, 0, 0, 160, 100, "Lists");
+    lists.item(0x83, nullptr, 10, CHILD | LBS_STANDARD | TAB, 4, 4, 70, 60, "")
+        .item(0x83, nullptr, 11, CHILD | LBS_OWNERDRAWVARIABLE | LBS_EXTENDEDSEL, 80, 4, 70, 60, "")
+        .item(0x85, nullptr, 12, CHILD | CBS_DROPDOWNLIST | CBS_SORT | TAB, 4, 70, 70, 40, "")
+        .item(0x85, nullptr, 13, CHILD | CBS_SIMPLE | CBS_OWNERDRAWFIXED, 80, 70, 70, 40, "")
+        .item(0x84, nullptr, 14, CHILD, 4, 90, 150, 8, "");
+    ok = writeTemplate(folder / "lists.dlg", lists) && ok;
+
+    TemplateBuilder child(WS_CHILD | WS_VISIBLE | DS_ABSALIGN, 2, 2, 120, 60, "", 10, "Arial");
+    child.item(0x80, nullptr, 20, CHILD | BS_GROUPBOX, 2, 2, 116, 56, "&Group")
+        .item(0x81, nullptr, 21, CHILD | ES_MULTILINE | WS_VSCROLL | WS_TABSTOP, 6, 12, 60, 40,
+              "one\r\ntwo")
+        .item(0x82, nullptr, 22, CHILD | SS_BLACKFRAME, 70, 12, 40, 20, "");
+    ok = writeTemplate(folder / "child.dlg", child) && ok;
+
+    TemplateBuilder named(WS_POPUP | WS_CAPTION, 0, 0, 100, 50, "Named");
+    named.item(0, "SpinBox", 7, CHILD, 1, 2, 30, 12, "0 days", {1, 2, 3})
+        .item(0, "button", 8, CHILD | BS_3STATE | WS_TABSTOP, 1, 20, 30, 12, "&Maybe")
+        .item(0, "static", 9, CHILD | SS_NOPREFIX, 40, 2, 50, 8, "A && B");
+    ok = writeTemplate(folder / "named.dlg", named) && ok;
+
+    TemplateBuilder empty(DLG, 0, 0, 0, 0, "");
+    ok = writeTemplate(folder / "empty.dlg", empty) && ok;
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -158,5 +212,9 @@ int main(int argc, char** argv) {
                       "[intl]\nsDecimal=.\nsThousand=,\niCurrDigits=0x2\n[windows]\nk=\"q\"") &&
          ok;
     ok = writeProfile(profiles / "odd.ini", 3, 0, "[a]\r\n=1\r\n[a\r\n[]\r\nk=-12x") && ok;
+
+    const auto templates = corpus / "dialog_template";
+    std::filesystem::create_directories(templates);
+    ok = writeTemplates(templates) && ok;
     return ok ? 0 : 1;
 }
