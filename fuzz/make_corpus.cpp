@@ -9,6 +9,7 @@
 #include "model/WfLink.h"
 #include "model/WfWorkflow.h"
 #include "platform/base/GlobalMemory.h"
+#include "platform/base/Resources.h"
 #include "platform/win/Controls.h"
 #include "platform/win/Dialog.h"
 #include "tests/platform/gui/TemplateBuilder.h"
@@ -110,7 +111,8 @@ bool writeTemplate(const std::filesystem::path& path, const TemplateBuilder& t) 
 }
 
 // Templates with every predefined control class, in the shapes dialogs take: a modal dialog
-// with its font, a child dialog, classes by name with extra bytes, owner-drawn lists.
+// with its font, a child dialog, classes by name with extra bytes, owner-drawn lists; and one
+// of the program's resources.
 bool writeTemplates(const std::filesystem::path& folder) {
     constexpr DWORD DLG = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
     constexpr DWORD CHILD = WS_CHILD | WS_VISIBLE;
@@ -151,7 +153,18 @@ bool writeTemplates(const std::filesystem::path& folder) {
 
     TemplateBuilder empty(DLG, 0, 0, 0, 0, "");
     ok = writeTemplate(folder / "empty.dlg", empty) && ok;
-    return ok;
+
+    // The program's own, as the resource compiler writes it.
+    HRSRC preferences = FindResource(0, "APPL_OPTIONS_DLG", RT_DIALOG);
+    HGLOBAL loaded = preferences ? LoadResource(0, preferences) : 0;
+    const void* bytes = LockResource(loaded);
+    if (!bytes)
+        return false;
+    std::ofstream out(folder / "preferences.dlg", std::ios::binary);
+    out.write(static_cast<const char*>(bytes), std::streamsize(SizeofResource(0, preferences)));
+    UnlockResource(loaded);
+    FreeResource(loaded);
+    return bool(out) && ok;
 }
 
 } // namespace
