@@ -494,11 +494,16 @@ HWND createDialogFromTemplate(HINSTANCE instance, const void* dialogTemplate, si
         // Nor more of a control (a combo box's list included).
         int16_t cx = std::min(du(item.cx, bx, 4), screen.x);
         int16_t cy = std::min(du(item.cy, by, 8), screen.y);
+        // The class reads its creation record from the control's data without knowing how
+        // many bytes the template gave: zeros follow them, as far as the longest data goes.
+        std::vector<BYTE> data(item.extra);
+        if (!data.empty())
+            data.resize(256, 0);
         // A control whose class is unknown is left out; the rest of the dialog stands.
         HWND ctl = CreateWindowEx(0, item.className.c_str(), item.text.c_str(),
                                   (item.style | WS_CHILD) & ~WS_POPUP, du(item.x, bx, 4),
                                   du(item.y, by, 8), cx, cy, dlg, item.id, instance,
-                                  item.extra.empty() ? nullptr : (void*)item.extra.data());
+                                  data.empty() ? nullptr : data.data());
         if (ctl && font)
             SendMessage(ctl, WM_SETFONT, font, 0);
     }

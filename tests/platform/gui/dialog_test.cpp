@@ -293,6 +293,32 @@ LRESULT spinProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProc(hwnd, message, wParam, lParam);
 }
 
+std::vector<BYTE> recordRead;
+
+// A class that takes a creation record of its own, longer than some templates give.
+LRESULT recordProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_CREATE) {
+        const auto* cs = reinterpret_cast<CREATESTRUCT*>(lParam);
+        const BYTE* record = static_cast<const BYTE*>(cs->lpCreateParams);
+        recordRead.assign(record, record + 8);
+    }
+    return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+TEST_F(Dialogs, ControlDataShorterThanAClassReadsIsFollowedByZeros) {
+    WNDCLASS wc;
+    wc.lpfnWndProc = recordProc;
+    wc.lpszClassName = "TestRecord";
+    RegisterClass(&wc);
+    TemplateBuilder t(DLG, 0, 0, 100, 40, "Record");
+    t.item(0, "TestRecord", 5, CHILD, 2, 2, 40, 12, "", {7, 6, 5});
+    recordRead.clear();
+    HWND d = createDialogFromTemplate(0, t.data().data(), t.data().size(), owner, sampleProc, 0);
+    made.push_back(d);
+    ASSERT_TRUE(GetDlgItem(d, 5));
+    EXPECT_EQ(recordRead, (std::vector<BYTE>{7, 6, 5, 0, 0, 0, 0, 0}));
+}
+
 TEST_F(Dialogs, ACustomClassNamedInATemplateIsCreatedWithItsExtraBytes) {
     WNDCLASS wc;
     wc.lpfnWndProc = spinProc;
