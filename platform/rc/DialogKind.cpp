@@ -1,230 +1,259 @@
 #include "platform/rc/DialogKind.h"
 
-#include <cstring>
-#include <strings.h>
+#include "platform/base/WinStyles.h"
+#include "platform/rc/RcBytes.h"
+
+#include <cctype>
 
 namespace {
 
 constexpr uint16_t DIALOG_TYPE = 5;
 constexpr size_t MAX_ITEMS = 255; // the item count is one byte
 
-constexpr uint32_t WS_CHILD = 0x40000000, WS_VISIBLE = 0x10000000, WS_POPUP = 0x80000000;
-constexpr uint32_t WS_BORDER = 0x00800000, WS_SYSMENU = 0x00080000, WS_CAPTION = 0x00C00000;
-constexpr uint32_t WS_TABSTOP = 0x00010000, WS_GROUP = 0x00020000, WS_VSCROLL = 0x00200000;
-constexpr uint32_t DS_SETFONT = 0x40;
+constexpr uint8_t BUTTON = 0x80, EDIT = 0x81, STATIC = 0x82, LISTBOX = 0x83, SCROLLBAR = 0x84,
+                  COMBOBOX = 0x85;
 
-struct Keyword {
-    const char* word;
-    uint8_t classCode; // 0x80 button ... 0x85 combo box
-    uint32_t style;    // beside WS_CHILD | WS_VISIBLE
-    bool hasText;
+const struct {
+    const char* name;
+    uint8_t code;
+} predefinedClasses[] = {{"BUTTON", BUTTON},   {"EDIT", EDIT},           {"STATIC", STATIC},
+                         {"LISTBOX", LISTBOX}, {"SCROLLBAR", SCROLLBAR}, {"COMBOBOX", COMBOBOX}};
+
+// How a control keyword reads: with a text first or not, the icon's short form, its class
+// and the styles it always has.
+enum class Form { Text, NoText, Icon };
+
+const struct ControlKeyword {
+    const char* keyword;
+    Form form;
+    uint8_t classCode;
+    DWORD style;
+} controlKeywords[] = {
+    {"LTEXT", Form::Text, STATIC, SS_LEFT | WS_GROUP},
+    {"RTEXT", Form::Text, STATIC, SS_RIGHT | WS_GROUP},
+    {"CTEXT", Form::Text, STATIC, SS_CENTER | WS_GROUP},
+    {"PUSHBUTTON", Form::Text, BUTTON, BS_PUSHBUTTON | WS_TABSTOP},
+    {"DEFPUSHBUTTON", Form::Text, BUTTON, BS_DEFPUSHBUTTON | WS_TABSTOP},
+    {"CHECKBOX", Form::Text, BUTTON, BS_CHECKBOX | WS_TABSTOP},
+    {"AUTOCHECKBOX", Form::Text, BUTTON, BS_AUTOCHECKBOX | WS_TABSTOP},
+    {"RADIOBUTTON", Form::Text, BUTTON, BS_RADIOBUTTON | WS_TABSTOP},
+    {"AUTORADIOBUTTON", Form::Text, BUTTON, BS_AUTORADIOBUTTON | WS_TABSTOP},
+    {"STATE3", Form::Text, BUTTON, BS_3STATE | WS_TABSTOP},
+    {"AUTO3STATE", Form::Text, BUTTON, BS_AUTO3STATE | WS_TABSTOP},
+    {"GROUPBOX", Form::Text, BUTTON, BS_GROUPBOX},
+    {"EDITTEXT", Form::NoText, EDIT, ES_LEFT | WS_BORDER | WS_TABSTOP},
+    {"LISTBOX", Form::NoText, LISTBOX, LBS_NOTIFY | WS_BORDER},
+    {"COMBOBOX", Form::NoText, COMBOBOX, CBS_SIMPLE | WS_TABSTOP},
+    {"SCROLLBAR", Form::NoText, SCROLLBAR, SBS_HORZ},
+    {"ICON", Form::Icon, STATIC, SS_ICON},
 };
 
-const Keyword keywords[] = {
-    {"LTEXT", 0x82, 0x00 | WS_GROUP, true},
-    {"CTEXT", 0x82, 0x01 | WS_GROUP, true},
-    {"RTEXT", 0x82, 0x02 | WS_GROUP, true},
-    {"ICON", 0x82, 0x03, true},
-    {"PUSHBUTTON", 0x80, 0x00 | WS_TABSTOP, true},
-    {"DEFPUSHBUTTON", 0x80, 0x01 | WS_TABSTOP, true},
-    {"CHECKBOX", 0x80, 0x02 | WS_TABSTOP, true},
-    {"AUTOCHECKBOX", 0x80, 0x03 | WS_TABSTOP, true},
-    {"RADIOBUTTON", 0x80, 0x04, true},
-    {"STATE3", 0x80, 0x05 | WS_TABSTOP, true},
-    {"AUTO3STATE", 0x80, 0x06 | WS_TABSTOP, true},
-    {"GROUPBOX", 0x80, 0x07, true},
-    {"AUTORADIOBUTTON", 0x80, 0x09, true},
-    {"EDITTEXT", 0x81, WS_BORDER | WS_TABSTOP, false},
-    {"LISTBOX", 0x83, 0x01 | WS_BORDER | WS_VSCROLL, false},
-    {"SCROLLBAR", 0x84, 0x00, false},
-    {"COMBOBOX", 0x85, 0x01 | WS_TABSTOP, false},
+struct Item {
+    uint16_t x{0}, y{0}, cx{0}, cy{0};
+    uint16_t id{0};
+    uint32_t style{0};
+    uint8_t classCode{0}; // 0: className
+    std::string className;
+    std::string text;
 };
 
-uint8_t classCodeOf(const std::string& name) {
-    static const char* names[] = {"BUTTON", "EDIT", "STATIC", "LISTBOX", "SCROLLBAR", "COMBOBOX"};
-    for (size_t i = 0; i < 6; ++i)
-        if (strcasecmp(name.c_str(), names[i]) == 0)
-            return uint8_t(0x80 + i);
-    return 0;
+std::string upper(std::string s) {
+    for (char& c : s)
+        c = char(std::toupper(static_cast<unsigned char>(c)));
+    return s;
 }
 
-void put16(std::vector<uint8_t>& out, uint16_t v) {
-    out.push_back(uint8_t(v));
-    out.push_back(uint8_t(v >> 8));
+// x, y, cx, cy
+bool rectangle(RcScript& script, Item& item) {
+    return script.number16(item.x) && script.comma() && script.number16(item.y) && script.comma() &&
+           script.number16(item.cx) && script.comma() && script.number16(item.cy);
 }
 
-void put32(std::vector<uint8_t>& out, uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-        out.push_back(uint8_t(v >> (8 * i)));
-}
-
-void putText(std::vector<uint8_t>& out, const std::string& s) {
-    out.insert(out.end(), s.begin(), s.end());
-    out.push_back(0);
-}
-
-bool comma(RcScript& script) {
-    if (script.lexer().peek().isPunct(',')) {
-        script.lexer().next();
-        return true;
-    }
-    return false;
-}
-
-bool need(RcScript& script, bool ok, int line, const char* what) {
-    return ok || script.error(line, std::string("expected ") + what);
-}
-
-bool rectangle(RcScript& script, uint16_t (&r)[4]) {
-    for (int i = 0; i < 4; ++i) {
-        if (i && !comma(script))
-            return script.error(script.lexer().peek().line, "expected ',' between coordinates");
-        if (!script.number16(r[i]))
-            return false;
-    }
+// A class by keyword or text: a predefined one becomes its byte code.
+bool className(RcScript& script, Item& item) {
+    const RcToken& t = script.lexer().peek();
+    int line = t.line;
+    std::string name;
+    if (t.kind == RcToken::Identifier)
+        name = script.lexer().next().text;
+    else if (!script.zeroEndedText(name))
+        return false;
+    for (const auto& c : predefinedClasses)
+        if (upper(name) == c.name) {
+            item.classCode = c.code;
+            return true;
+        }
+    if (name.empty())
+        return script.error(line, "a control needs a class name");
+    if (static_cast<unsigned char>(name[0]) & 0x80)
+        return script.error(line, "a class name cannot begin with a character above 127: " + name);
+    item.className = name;
     return true;
 }
 
-// A class name of CONTROL: a text or a word.
-bool className(RcScript& script, std::string& out) {
+// The icon's name in an ICON control: a text or a bare name, stored as a text.
+bool iconName(RcScript& script, std::string& out) {
     const RcToken& t = script.lexer().peek();
-    if (t.kind == RcToken::String)
-        return script.text(out);
     if (t.kind == RcToken::Identifier) {
         out = script.lexer().next().text;
         return true;
     }
-    return script.error(t.line, "expected a window class name");
+    if (t.kind == RcToken::Number)
+        return script.error(t.line, "an ICON control names its icon by a text, not a number");
+    return script.zeroEndedText(out);
+}
+
+// CONTROL "text", id, class, style, x, y, cx, cy
+bool genericControl(RcScript& script, Item& item) {
+    item.style = WS_CHILD | WS_VISIBLE;
+    return script.zeroEndedText(item.text) && script.comma() && script.number16(item.id) &&
+           script.comma() && className(script, item) && script.comma() &&
+           script.style(item.style) && script.comma() && rectangle(script, item);
+}
+
+// A control keyword: [text,] id, x, y, cx, cy [, style]; ICON text, id, x, y [, cx, cy
+// [, style]].
+bool keywordControl(RcScript& script, const ControlKeyword& k, Item& item) {
+    item.classCode = k.classCode;
+    item.style = WS_CHILD | WS_VISIBLE | k.style;
+    if (k.form == Form::Text && !(script.zeroEndedText(item.text) && script.comma()))
+        return false;
+    if (k.form == Form::Icon && !(iconName(script, item.text) && script.comma()))
+        return false;
+    if (!script.number16(item.id))
+        return false;
+    if (k.form == Form::Icon) {
+        if (!(script.comma() && script.number16(item.x) && script.comma() &&
+              script.number16(item.y)))
+            return false;
+        if (!script.lexer().peek().isPunct(','))
+            return true;
+        script.lexer().next();
+        if (!(script.number16(item.cx) && script.comma() && script.number16(item.cy)))
+            return false;
+    } else if (!(script.comma() && rectangle(script, item))) {
+        return false;
+    }
+    if (!script.lexer().peek().isPunct(','))
+        return true;
+    script.lexer().next();
+    return script.style(item.style);
+}
+
+bool control(RcScript& script, Item& item) {
+    RcToken t = script.lexer().next();
+    if (t.kind == RcToken::Identifier && t.isWord("CONTROL"))
+        return genericControl(script, item);
+    if (t.kind == RcToken::Identifier)
+        for (const ControlKeyword& k : controlKeywords)
+            if (t.isWord(k.keyword))
+                return keywordControl(script, k, item);
+    if (t.kind == RcToken::End)
+        return script.error(t.line, "DIALOG without END");
+    return script.error(t.line, "expected a control, found '" + t.text + "'");
+}
+
+void write(RcBytes& out, const Item& item) {
+    out.word(item.x);
+    out.word(item.y);
+    out.word(item.cx);
+    out.word(item.cy);
+    out.word(item.id);
+    out.dword(item.style);
+    if (item.classCode)
+        out.byte(item.classCode);
+    else
+        out.text(item.className);
+    out.text(item.text);
+    out.byte(0);
 }
 
 } // namespace
 
-bool readStyle(RcScript& script, uint32_t& style) {
-    do {
-        bool remove = script.accept("NOT");
-        int64_t v;
-        if (!script.term(v))
-            return false;
-        style = remove ? style & ~uint32_t(v) : style | uint32_t(v);
-    } while (script.lexer().peek().isPunct('|') && (script.lexer().next(), true));
-    return true;
-}
-
 bool DialogKind::statement(RcScript& script, const RcName& name, int line) {
     script.skipOptions();
-    uint16_t box[4];
-    if (!rectangle(script, box))
+    Item frame; // the dialog's own rectangle
+    if (!rectangle(script, frame))
         return false;
+
     uint32_t style = WS_POPUP | WS_BORDER | WS_SYSMENU;
-    std::string caption, cls, menu, face;
-    uint16_t points = 0;
-    bool hasFont = false;
+    std::string caption, menu, windowClass, face;
+    uint16_t pointSize = 0;
+    bool font = false, titled = false;
     for (;;) {
         const RcToken& t = script.lexer().peek();
-        if (t.isWord("STYLE")) {
-            script.lexer().next();
+        int at = t.line;
+        if (script.accept("STYLE")) {
             style = 0;
-            if (!readStyle(script, style))
+            if (!script.style(style))
                 return false;
-        } else if (t.isWord("CAPTION")) {
-            script.lexer().next();
-            if (!script.text(caption))
+        } else if (script.accept("CAPTION")) {
+            if (!script.zeroEndedText(caption))
                 return false;
-            style |= WS_CAPTION;
-        } else if (t.isWord("FONT")) {
-            script.lexer().next();
-            if (!script.number16(points) ||
-                !need(script, comma(script), t.line, "',' after the size") || !script.text(face))
+            titled = true;
+        } else if (script.accept("FONT")) {
+            if (!(script.number16(pointSize) && script.comma() && script.zeroEndedText(face)))
                 return false;
-            hasFont = true;
-        } else if (t.isWord("CLASS")) {
-            script.lexer().next();
-            if (!className(script, cls))
+            font = true;
+        } else if (script.accept("CLASS")) {
+            const RcToken& c = script.lexer().peek();
+            if (c.kind == RcToken::Identifier)
+                windowClass = script.lexer().next().text;
+            else if (!script.zeroEndedText(windowClass))
                 return false;
-        } else if (t.isWord("MENU")) {
-            script.lexer().next();
-            RcName m;
-            if (!script.nameOf(script.lexer().next(), m))
-                return false;
-            menu = m.describe();
+        } else if (script.accept("MENU")) {
+            RcToken m = script.lexer().next();
+            RcName menuName;
+            if (!script.nameOf(m, menuName))
+                return script.error(at, "MENU needs a menu name");
+            if (menuName.isNumber())
+                return script.error(at, "a dialog's MENU is named by a text, not a number");
+            menu = menuName.text;
         } else {
             break;
         }
     }
-    if (hasFont)
+    if (titled)
+        style |= WS_CAPTION;
+    if (font)
         style |= DS_SETFONT;
+    else if (style & DS_SETFONT)
+        return script.error(line, "DS_SETFONT needs a FONT statement");
+
     if (!script.expect("BEGIN", '{'))
         return false;
-
-    std::vector<uint8_t> items;
-    size_t count = 0;
-    for (;;) {
-        if (script.accept("END", '}'))
-            break;
-        RcToken word = script.lexer().next();
-        if (word.kind == RcToken::End)
-            return script.error(line, "DIALOG without END");
-        if (word.kind != RcToken::Identifier)
-            return script.error(word.line, "expected a control, found '" + word.text + "'");
-        std::string text, controlClass;
-        uint8_t code = 0;
-        uint16_t id = 0, r[4];
-        uint32_t itemStyle = WS_CHILD | WS_VISIBLE;
-        if (word.isWord("CONTROL")) {
-            if (!script.text(text) || !need(script, comma(script), word.line, "','") ||
-                !script.number16(id) || !need(script, comma(script), word.line, "','") ||
-                !className(script, controlClass) ||
-                !need(script, comma(script), word.line, "','") || !readStyle(script, itemStyle) ||
-                !need(script, comma(script), word.line, "','") || !rectangle(script, r))
-                return false;
-            code = classCodeOf(controlClass);
-        } else {
-            const Keyword* k = nullptr;
-            for (const Keyword& candidate : keywords)
-                if (word.isWord(candidate.word))
-                    k = &candidate;
-            if (!k)
-                return script.error(word.line, "unknown control '" + word.text + "'");
-            code = k->classCode;
-            itemStyle |= k->style;
-            if (k->hasText &&
-                (!script.text(text) || !need(script, comma(script), word.line, "','")))
-                return false;
-            if (!script.number16(id) || !need(script, comma(script), word.line, "','") ||
-                !rectangle(script, r))
-                return false;
-            if (comma(script) && !readStyle(script, itemStyle))
-                return false;
-        }
-        if (++count > MAX_ITEMS)
-            return script.error(word.line, "a dialog holds at most 255 controls");
-        for (uint16_t v : r)
-            put16(items, v);
-        put16(items, id);
-        put32(items, itemStyle);
-        if (code)
-            items.push_back(code);
-        else
-            putText(items, controlClass);
-        putText(items, text);
-        items.push_back(0); // no extra bytes
+    std::vector<Item> items;
+    while (!script.accept("END", '}')) {
+        int at = script.lexer().peek().line;
+        Item item;
+        if (!control(script, item))
+            return false;
+        if (items.size() == MAX_ITEMS)
+            return script.error(at, "a dialog holds at most 255 controls");
+        items.push_back(std::move(item));
     }
 
-    RcResource out;
-    out.type.number = DIALOG_TYPE;
-    out.name = name;
-    out.line = line;
-    put32(out.data, style);
-    out.data.push_back(uint8_t(count));
-    for (uint16_t v : box)
-        put16(out.data, v);
-    putText(out.data, menu);
-    putText(out.data, cls);
-    putText(out.data, caption);
-    if (hasFont) {
-        put16(out.data, points);
-        putText(out.data, face);
+    RcBytes out;
+    out.dword(style);
+    out.byte(uint8_t(items.size()));
+    out.word(frame.x);
+    out.word(frame.y);
+    out.word(frame.cx);
+    out.word(frame.cy);
+    out.text(menu);
+    out.text(windowClass);
+    out.text(caption);
+    if (style & DS_SETFONT) {
+        out.word(pointSize);
+        out.text(face);
     }
-    out.data.insert(out.data.end(), items.begin(), items.end());
-    return script.add(std::move(out));
+    for (const Item& item : items)
+        write(out, item);
+
+    RcResource r;
+    r.type.number = DIALOG_TYPE;
+    r.name = name;
+    r.line = line;
+    r.data = std::move(out.data);
+    return script.add(std::move(r));
 }

@@ -1,107 +1,107 @@
 #include "platform/rc/MenuKind.h"
 
+#include "platform/base/WinStyles.h"
+#include "platform/rc/RcBytes.h"
+
 namespace {
 
 constexpr uint16_t MENU_TYPE = 4;
-constexpr uint16_t MF_GRAYED = 0x0001, MF_DISABLED = 0x0002, MF_CHECKED = 0x0008;
-constexpr uint16_t MF_POPUP = 0x0010, MF_MENUBARBREAK = 0x0020, MF_MENUBREAK = 0x0040;
-constexpr uint16_t MF_END = 0x0080, MF_SEPARATOR = 0x0800, MF_HELP = 0x4000;
-constexpr int MAX_DEPTH = 8;
+// As deep as the window layer reads menu templates.
+constexpr int MAX_DEPTH = 16;
 
-void put16(std::vector<uint8_t>& out, uint16_t v) {
-    out.push_back(uint8_t(v));
-    out.push_back(uint8_t(v >> 8));
-}
+const struct {
+    const char* keyword;
+    uint16_t flag;
+} itemOptions[] = {{"GRAYED", MF_GRAYED},       {"INACTIVE", MF_DISABLED},
+                   {"CHECKED", MF_CHECKED},     {"MENUBARBREAK", MF_MENUBARBREAK},
+                   {"MENUBREAK", MF_MENUBREAK}, {"HELP", MF_HELP}};
 
-void putText(std::vector<uint8_t>& out, const std::string& s) {
-    out.insert(out.end(), s.begin(), s.end());
-    out.push_back(0);
-}
-
-// Options after an item, each optionally behind a comma.
-uint16_t options(RcScript& script) {
-    uint16_t flags = 0;
+// Options after an item's text or id, each after a comma or a blank.
+bool options(RcScript& script, uint16_t& flags) {
+    flags = 0;
+    RcLexer& lx = script.lexer();
     for (;;) {
-        if (script.lexer().peek().isPunct(','))
-            script.lexer().next();
-        const RcToken& t = script.lexer().peek();
-        uint16_t f = t.isWord("GRAYED")         ? MF_GRAYED
-                     : t.isWord("INACTIVE")     ? MF_DISABLED
-                     : t.isWord("CHECKED")      ? MF_CHECKED
-                     : t.isWord("MENUBREAK")    ? MF_MENUBREAK
-                     : t.isWord("MENUBARBREAK") ? MF_MENUBARBREAK
-                     : t.isWord("HELP")         ? MF_HELP
-                                                : 0;
-        if (!f)
-            return flags;
-        script.lexer().next();
-        flags |= f;
-    }
-}
-
-bool level(RcScript& script, std::vector<uint8_t>& out, int depth, int line) {
-    if (depth > MAX_DEPTH)
-        return script.error(line, "menus nest too deep");
-    if (!script.expect("BEGIN", '{'))
-        return false;
-    size_t lastFlags = 0;
-    bool any = false;
-    for (;;) {
-        if (script.accept("END", '}'))
-            break;
-        RcToken word = script.lexer().next();
-        if (word.kind == RcToken::End)
-            return script.error(line, "MENU without END");
-        std::string text;
-        if (word.isWord("MENUITEM")) {
-            any = true;
-            lastFlags = out.size();
-            if (script.accept("SEPARATOR")) {
-                put16(out, MF_SEPARATOR);
-                put16(out, 0);
-                putText(out, "");
-                continue;
+        bool comma = lx.peek().isPunct(',');
+        if (comma)
+            lx.next();
+        const RcToken& t = lx.peek();
+        bool found = false;
+        for (const auto& o : itemOptions)
+            if (t.kind == RcToken::Identifier && t.isWord(o.keyword)) {
+                flags |= o.flag;
+                found = true;
             }
-            uint16_t id;
-            if (!script.text(text))
-                return false;
-            if (script.lexer().peek().isPunct(','))
-                script.lexer().next();
-            if (!script.number16(id))
-                return false;
-            put16(out, options(script));
-            put16(out, id);
-            putText(out, text);
-        } else if (word.isWord("POPUP")) {
-            any = true;
-            lastFlags = out.size();
-            if (!script.text(text))
-                return false;
-            put16(out, uint16_t(MF_POPUP | options(script)));
-            putText(out, text);
-            if (!level(script, out, depth + 1, word.line))
-                return false;
-        } else {
-            return script.error(word.line, "expected MENUITEM or POPUP, found '" + word.text + "'");
-        }
+        if (!found)
+            return !comma ||
+                   script.error(t.line, "expected a menu item option, found '" + t.text + "'");
+        lx.next();
     }
-    if (!any)
-        return script.error(line, "an empty menu");
-    out[lastFlags] = uint8_t(out[lastFlags] | MF_END);
-    return true;
 }
 
 } // namespace
 
 bool MenuKind::statement(RcScript& script, const RcName& name, int line) {
     script.skipOptions();
-    RcResource out;
-    out.type.number = MENU_TYPE;
-    out.name = name;
-    out.line = line;
-    put16(out.data, 0); // version
-    put16(out.data, 0); // header size
-    if (!level(script, out.data, 0, line))
+    RcBytes out;
+    out.word(0); // version
+    out.word(0); // header size
+    if (!script.expect("BEGIN", '{') || !level(script, out, 0, line))
         return false;
-    return script.add(std::move(out));
+    RcResource r;
+    r.type.number = MENU_TYPE;
+    r.name = name;
+    r.line = line;
+    r.data = std::move(out.data);
+    return script.add(std::move(r));
+}
+
+// The items up to END; BEGIN has been read. The flags of the level's last item get MF_END.
+bool MenuKind::level(RcScript& script, RcBytes& out, int depth, int line) {
+    size_t lastFlags = 0;
+    bool any = false;
+    for (;;) {
+        RcToken t = script.lexer().next();
+        if ((t.kind == RcToken::Identifier && t.isWord("END")) || t.isPunct('}'))
+            break;
+        if (t.kind == RcToken::End)
+            return script.error(t.line, "MENU without END");
+        bool popup = t.kind == RcToken::Identifier && t.isWord("POPUP");
+        if (!popup && !(t.kind == RcToken::Identifier && t.isWord("MENUITEM")))
+            return script.error(t.line, "expected MENUITEM or POPUP, found '" + t.text + "'");
+        lastFlags = out.size();
+        any = true;
+        if (!popup && script.accept("SEPARATOR")) {
+            out.word(0);
+            out.word(0);
+            out.text("");
+            continue;
+        }
+        std::string text;
+        if (!script.zeroEndedText(text))
+            return false;
+        uint16_t id = 0;
+        if (!popup && !(script.comma() && script.number16(id)))
+            return false;
+        uint16_t flags;
+        if (!options(script, flags))
+            return false;
+        if (popup) {
+            if (depth + 1 > MAX_DEPTH)
+                return script.error(t.line, "menus nest more than 16 levels deep");
+            out.word(flags | MF_POPUP);
+            out.text(text);
+            if (!script.expect("BEGIN", '{') || !level(script, out, depth + 1, t.line))
+                return false;
+        } else {
+            out.word(flags);
+            out.word(id);
+            out.text(text);
+        }
+    }
+    if (!any)
+        return script.error(line, depth ? "a POPUP needs at least one item"
+                                        : "a MENU needs at least one item");
+    uint8_t* flags = out.data.data() + lastFlags;
+    le::put16(flags, uint16_t(le::get16(flags) | MF_END));
+    return true;
 }

@@ -1,7 +1,7 @@
-#include "platform/rc/AcceleratorKind.h"
+#include "platform/rc/AcceleratorsKind.h"
 #include "platform/rc/BitmapKind.h"
-#include "platform/rc/CursorKind.h"
 #include "platform/rc/DialogKind.h"
+#include "platform/rc/ImageFileKind.h"
 #include "platform/rc/MenuKind.h"
 #include "platform/rc/RcKind.h"
 #include "platform/rc/StringTableKind.h"
@@ -12,7 +12,8 @@ std::vector<std::unique_ptr<RcKind>> allResourceKinds() {
     kinds.push_back(std::make_unique<BitmapKind>());
     kinds.push_back(std::make_unique<DialogKind>());
     kinds.push_back(std::make_unique<MenuKind>());
-    kinds.push_back(std::make_unique<AcceleratorKind>());
-    kinds.push_back(std::make_unique<CursorKind>());
+    kinds.push_back(std::make_unique<AcceleratorsKind>());
+    kinds.push_back(std::make_unique<ImageFileKind>("CURSOR", 1, 2));
+    kinds.push_back(std::make_unique<ImageFileKind>("ICON", 3, 1));
     return kinds;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/base/Cp1252.h"
 #include "platform/rc/RcKind.h"
+#include "platform/rc/RcPredefined.h"
 
 #include <cctype>
 #include <fstream>
@@ -32,7 +33,10 @@ std::string upper(std::string s) {
 
 } // namespace
 
-RcScript::RcScript() : kinds(allResourceKinds()) {}
+RcScript::RcScript() : kinds(allResourceKinds()) {
+    for (const RcPredefined& p : predefinedNames())
+        defines[p.name] = std::to_string(p.value);
+}
 
 RcScript::~RcScript() = default;
 
@@ -191,10 +195,6 @@ bool RcScript::number(int64_t& value) {
     return evaluate(lexer(), value, 0);
 }
 
-bool RcScript::term(int64_t& value) {
-    return primary(lexer(), value, 0);
-}
-
 bool RcScript::number16(uint16_t& value) {
     int line = lexer().peek().line;
     int64_t v;
@@ -274,6 +274,44 @@ bool RcScript::primary(RcLexer& lx, int64_t& value, int depth) {
     if (t.kind == RcToken::End)
         return error(t.line, "a number is missing");
     return error(t.line, "expected a number, found '" + t.text + "'");
+}
+
+bool RcScript::style(uint32_t& value) {
+    RcLexer& lx = lexer();
+    for (;;) {
+        bool clear = lx.peek().kind == RcToken::Identifier && lx.peek().isWord("NOT");
+        if (clear)
+            lx.next();
+        int line = lx.peek().line;
+        int64_t bits;
+        if (!primary(lx, bits, 0))
+            return false;
+        if (bits < INT32_MIN || bits > int64_t(UINT32_MAX))
+            return error(line, "style out of 32-bit range: " + std::to_string(bits));
+        value = clear ? value & ~uint32_t(bits) : value | uint32_t(bits);
+        if (!lx.peek().isPunct('|'))
+            return true;
+        lx.next();
+    }
+}
+
+bool RcScript::zeroEndedText(std::string& out) {
+    int line = lexer().peek().line;
+    if (!text(out))
+        return false;
+    if (out.find('\0') != std::string::npos)
+        return error(line, "a zero byte would end this text early");
+    return true;
+}
+
+bool RcScript::comma() {
+    const RcToken& t = lexer().peek();
+    if (t.isPunct(',')) {
+        lexer().next();
+        return true;
+    }
+    return error(t.line, t.kind == RcToken::End ? "expected ',' before the end of the script"
+                                                : "expected ',', found '" + t.text + "'");
 }
 
 bool RcScript::text(std::string& out) {

@@ -52,11 +52,15 @@ public:
     bool number(int64_t& value);
     // A value that must fit 16 bits (signed or unsigned).
     bool number16(uint16_t& value);
-    // One operand of an expression (a number, a #define name, a bracketed expression), so
-    // that a kind can read "a | NOT b" one term at a time.
-    bool term(int64_t& value);
+    // Style bits as scripts give them: terms joined by |, each adding its bits to `value`,
+    // or with NOT before it clearing them (WS_TABSTOP | NOT WS_VISIBLE).
+    bool style(uint32_t& value);
     // One or more adjacent string literals, escapes applied, converted to Windows-1252.
     bool text(std::string& out);
+    // A text for a field that a zero byte ends: one made by an escape is refused.
+    bool zeroEndedText(std::string& out);
+    // The next token must be a comma.
+    bool comma();
     // The next token must be this keyword (or its alternative, as BEGIN / "{").
     bool expect(const char* word, char alternative = 0);
     // True (and consumed) when the next token is the keyword or the alternative.
