@@ -3,22 +3,11 @@
 // receiving class says: WM_USER + 1 is BM_SETCHECK to a button and LB_ADDSTRING to a list.
 #pragma once
 
+#include "platform/base/WinStyles.h"
 #include "platform/win/WinDef.h"
 #include "platform/win/Window.h"
 
 // Buttons.
-constexpr DWORD BS_PUSHBUTTON = 0x00;
-constexpr DWORD BS_DEFPUSHBUTTON = 0x01;
-constexpr DWORD BS_CHECKBOX = 0x02;
-constexpr DWORD BS_AUTOCHECKBOX = 0x03;
-constexpr DWORD BS_RADIOBUTTON = 0x04;
-constexpr DWORD BS_3STATE = 0x05;
-constexpr DWORD BS_AUTO3STATE = 0x06;
-constexpr DWORD BS_GROUPBOX = 0x07;
-constexpr DWORD BS_USERBUTTON = 0x08;
-constexpr DWORD BS_AUTORADIOBUTTON = 0x09;
-constexpr DWORD BS_OWNERDRAW = 0x0B;
-constexpr DWORD BS_LEFTTEXT = 0x20;
 
 constexpr UINT BM_GETCHECK = WM_USER + 0;
 constexpr UINT BM_SETCHECK = WM_USER + 1;
@@ -34,19 +23,6 @@ constexpr WORD BN_DISABLE = 4;
 constexpr WORD BN_DOUBLECLICKED = 5;
 
 // Edits.
-constexpr DWORD ES_LEFT = 0x0000;
-constexpr DWORD ES_CENTER = 0x0001;
-constexpr DWORD ES_RIGHT = 0x0002;
-constexpr DWORD ES_MULTILINE = 0x0004;
-constexpr DWORD ES_UPPERCASE = 0x0008;
-constexpr DWORD ES_LOWERCASE = 0x0010;
-constexpr DWORD ES_PASSWORD = 0x0020;
-constexpr DWORD ES_AUTOVSCROLL = 0x0040;
-constexpr DWORD ES_AUTOHSCROLL = 0x0080;
-constexpr DWORD ES_NOHIDESEL = 0x0100;
-constexpr DWORD ES_OEMCONVERT = 0x0400;
-constexpr DWORD ES_READONLY = 0x0800;
-constexpr DWORD ES_WANTRETURN = 0x1000;
 
 constexpr UINT EM_GETSEL = WM_USER + 0;
 constexpr UINT EM_SETSEL = WM_USER + 1;
@@ -77,34 +53,7 @@ constexpr WORD EN_MAXTEXT = 0x0501;
 constexpr WORD EN_HSCROLL = 0x0601;
 constexpr WORD EN_VSCROLL = 0x0602;
 
-// Statics.
-constexpr DWORD SS_LEFT = 0x00;
-constexpr DWORD SS_CENTER = 0x01;
-constexpr DWORD SS_RIGHT = 0x02;
-constexpr DWORD SS_ICON = 0x03;
-constexpr DWORD SS_BLACKRECT = 0x04;
-constexpr DWORD SS_GRAYRECT = 0x05;
-constexpr DWORD SS_WHITERECT = 0x06;
-constexpr DWORD SS_BLACKFRAME = 0x07;
-constexpr DWORD SS_GRAYFRAME = 0x08;
-constexpr DWORD SS_WHITEFRAME = 0x09;
-constexpr DWORD SS_SIMPLE = 0x0B;
-constexpr DWORD SS_LEFTNOWORDWRAP = 0x0C;
-constexpr DWORD SS_NOPREFIX = 0x80;
-
 // List boxes.
-constexpr DWORD LBS_NOTIFY = 0x0001;
-constexpr DWORD LBS_SORT = 0x0002;
-constexpr DWORD LBS_NOREDRAW = 0x0004;
-constexpr DWORD LBS_MULTIPLESEL = 0x0008;
-constexpr DWORD LBS_OWNERDRAWFIXED = 0x0010;
-constexpr DWORD LBS_OWNERDRAWVARIABLE = 0x0020;
-constexpr DWORD LBS_HASSTRINGS = 0x0040;
-constexpr DWORD LBS_USETABSTOPS = 0x0080;
-constexpr DWORD LBS_NOINTEGRALHEIGHT = 0x0100;
-constexpr DWORD LBS_WANTKEYBOARDINPUT = 0x0400;
-constexpr DWORD LBS_EXTENDEDSEL = 0x0800;
-constexpr DWORD LBS_STANDARD = LBS_NOTIFY | LBS_SORT | WS_VSCROLL | WS_BORDER;
 
 constexpr UINT LB_ADDSTRING = WM_USER + 1;
 constexpr UINT LB_INSERTSTRING = WM_USER + 2;
@@ -142,14 +91,6 @@ constexpr WORD LBN_SETFOCUS = 4;
 constexpr WORD LBN_KILLFOCUS = 5;
 
 // Combo boxes.
-constexpr DWORD CBS_SIMPLE = 0x0001;
-constexpr DWORD CBS_DROPDOWN = 0x0002;
-constexpr DWORD CBS_DROPDOWNLIST = 0x0003;
-constexpr DWORD CBS_OWNERDRAWFIXED = 0x0010;
-constexpr DWORD CBS_OWNERDRAWVARIABLE = 0x0020;
-constexpr DWORD CBS_AUTOHSCROLL = 0x0040;
-constexpr DWORD CBS_SORT = 0x0100;
-constexpr DWORD CBS_HASSTRINGS = 0x0200;
 
 constexpr UINT CB_GETEDITSEL = WM_USER + 0;
 constexpr UINT CB_LIMITTEXT = WM_USER + 1;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/base/MessageBoxService.h"
+#include "platform/base/WinStyles.h"
 #include "platform/win/WinDef.h"
 
 #include <cstddef>
@@ -13,13 +14,6 @@ struct MSG;
 
 // The dialog function: nonzero when it handled the message.
 using DLGPROC = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
-
-constexpr DWORD DS_ABSALIGN = 0x01;
-constexpr DWORD DS_SYSMODAL = 0x02;
-constexpr DWORD DS_LOCALEDIT = 0x20;
-constexpr DWORD DS_SETFONT = 0x40;
-constexpr DWORD DS_MODALFRAME = 0x80;
-constexpr DWORD DS_NOIDLEMSG = 0x100;
 
 constexpr UINT DM_GETDEFID = 0x0400;
 constexpr UINT DM_SETDEFID = 0x0401;

@@ -4,6 +4,7 @@
 // shows its key: menus own no keyboard shortcuts, accelerator tables do.
 #pragma once
 
+#include "platform/base/WinStyles.h"
 #include "platform/win/WinDef.h"
 
 #include <cstddef>
@@ -17,24 +18,14 @@ constexpr UINT MF_BYCOMMAND = 0x0000;
 constexpr UINT MF_BYPOSITION = 0x0400;
 constexpr UINT MF_SEPARATOR = 0x0800;
 constexpr UINT MF_ENABLED = 0x0000;
-constexpr UINT MF_GRAYED = 0x0001;
-constexpr UINT MF_DISABLED = 0x0002;
 constexpr UINT MF_UNCHECKED = 0x0000;
-constexpr UINT MF_CHECKED = 0x0008;
 constexpr UINT MF_STRING = 0x0000;
 constexpr UINT MF_BITMAP = 0x0004;
 constexpr UINT MF_OWNERDRAW = 0x0100;
-constexpr UINT MF_POPUP = 0x0010;
-constexpr UINT MF_MENUBARBREAK = 0x0020;
-constexpr UINT MF_MENUBREAK = 0x0040;
 constexpr UINT MF_UNHILITE = 0x0000;
 constexpr UINT MF_HILITE = 0x0080;
 constexpr UINT MF_SYSMENU = 0x2000;
-constexpr UINT MF_HELP = 0x4000;
 constexpr UINT MF_MOUSESELECT = 0x8000;
-// The last item of a menu level in a menu template.
-constexpr UINT MF_END = 0x0080;
-
 constexpr UINT TPM_LEFTALIGN = 0x0000;
 constexpr UINT TPM_CENTERALIGN = 0x0004;
 constexpr UINT TPM_RIGHTALIGN = 0x0008;
@@ -89,11 +80,6 @@ BOOL hoverMenuItem(HMENU popup, int16_t position);
 // Accelerator tables: entries of flags, key and command; a key that matches sends
 // WM_COMMAND (wParam the command, lParam MAKELONG(0, 1)) to the window, unless the window's
 // menu holds that command disabled.
-constexpr BYTE FVIRTKEY = 0x01;
-constexpr BYTE FNOINVERT = 0x02;
-constexpr BYTE FSHIFT = 0x04;
-constexpr BYTE FCONTROL = 0x08;
-constexpr BYTE FALT = 0x10;
 
 struct MSG;
 HACCEL LoadAccelerators(HINSTANCE instance, LPCSTR name);

@@ -4,6 +4,7 @@
 // only when the program sets the new position.
 #pragma once
 
+#include "platform/base/WinStyles.h"
 #include "platform/win/WinDef.h"
 
 constexpr int16_t SB_HORZ = 0;
@@ -24,9 +25,6 @@ constexpr WPARAM SB_THUMBTRACK = 5;
 constexpr WPARAM SB_TOP = 6;
 constexpr WPARAM SB_BOTTOM = 7;
 constexpr WPARAM SB_ENDSCROLL = 8;
-
-constexpr DWORD SBS_HORZ = 0x0000;
-constexpr DWORD SBS_VERT = 0x0001;
 
 constexpr UINT ESB_ENABLE_BOTH = 0;
 constexpr UINT ESB_DISABLE_BOTH = 3;
