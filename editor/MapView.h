@@ -1,0 +1,189 @@
+// The window of one open map: it owns the business process it shows, one shape per
+// component, its port, its tools, its tool palette and its undo store, and draws the map
+// area of 4 x 4 printed pages at one of seven zoom levels.
+#pragma once
+
+#include "platform/base/VOrdCollect.h"
+#include "platform/views/VMdiView.h"
+
+#include <cstdint>
+
+class KelvoView;
+class LinkTool;
+class MapFont;
+class MapMetafile;
+class MapPort;
+class MapShape;
+class MapTool;
+class ToolBar;
+class ToolBox;
+class UndoMgr;
+class VBrush;
+class VDisplay;
+class VLocation;
+class VRectangle;
+class VString;
+class WfBusProcess;
+class WfComponent;
+
+// The number of map windows that exist.
+extern uint16_t openMapCount;
+
+class MapView : public VMdiView {
+    V_DECLARE_CLASS(MapView)
+public:
+    MapView();
+    MapView(KelvoView* appView, WfBusProcess* process);
+    ~MapView() override;
+
+    // Puts the map buttons on the application's tool bar, once.
+    static void addButtons(KelvoView* appView);
+
+    // Window events.
+    int16_t paint() override;
+    void update(VRectangle* rect, bool erase) override;
+    using VWindow::update;
+    int16_t erased() override;
+    int16_t resized(int16_t width, int16_t height) override;
+    int16_t close() override;
+    int16_t quit() override;
+    int16_t activate(VMdiView* previous) override;
+    int16_t deactivate(VMdiView* next) override;
+    int16_t mouseDn(int16_t x, int16_t y, int16_t keys) override;
+    int16_t mouseMv(int16_t x, int16_t y, int16_t keys) override;
+    int16_t mouseUp(int16_t x, int16_t y, int16_t keys) override;
+    int16_t mouseDbl(int16_t x, int16_t y) override;
+    int16_t rmouseDn(int16_t x, int16_t y, int16_t keys) override;
+    int16_t rmouseUp(int16_t x, int16_t y, int16_t keys) override;
+    int16_t key(int16_t code, int16_t ch) override;
+
+    // Shape registry and searches (map units).
+    void addShape(MapShape* shape);
+    void removeShape(MapShape* shape);
+    MapShape* makeShape(WfComponent* component);
+    int16_t buildShapes();
+    MapShape* shapeOf(WfComponent* component) const;
+    MapShape* shapeAt(VLocation* point, int16_t kind, MapShape* excluded);
+    MapShape* anchorAt(VLocation* point, int16_t kind, MapShape* excluded);
+    MapShape* findShape(VLocation* point, int16_t kind, MapShape* excluded, int16_t anchorsOnly);
+    int16_t shapesInRect(VRectangle* rect, VOrdCollect* out);
+    int16_t selectedShapes(VOrdCollect* out);
+    int16_t selectShape(MapShape* shape, int16_t extend, VOrdCollect* changed);
+    void selectAll(int16_t on);
+    void outgoingLinks(MapShape* anchor, VOrdCollect* out);
+    void incomingLinks(MapShape* anchor, VOrdCollect* out);
+    int16_t invalidateBounds();
+    int16_t contentBounds(VRectangle* out);
+
+    // Geometry.
+    void pageSize(int16_t* width, int16_t* height);
+    void mapArea(VRectangle* out);
+    MapMetafile* makeMetafile(VDisplay* reference, VRectangle* bounds);
+
+    // Zoom and scrolling.
+    void applyZoom();
+    void initScrolling();
+    int16_t resizeScrollBars(int16_t width, int16_t height);
+    void scrollHorizontal();
+    void scrollVertical();
+
+    // Tools.
+    int16_t setTool(MapTool* tool, int16_t commandId, int16_t paletteIndex);
+    void setLinkTool(LinkTool* tool);
+    void switchToLinkTool();
+    void restoreTool();
+    void toolDone();
+
+    // Default fonts.
+    void setWorkflowFont(MapFont* font);
+    void setTextFont(MapFont* font);
+
+    // The status-line text: its fields separated by tabs.
+    const char* statusText();
+
+    // The 32 map commands of the command table, and the commands' bookkeeping.
+    int16_t undoCommand();
+    int16_t cutCommand();
+    int16_t copyCommand();
+    int16_t pasteCommand();
+    int16_t deleteCommand();
+    int16_t showAllFlows();
+    int16_t showNormalFlow();
+    int16_t showExceptionFlow();
+    int16_t showMissingInformation();
+    int16_t showCycleTimes();
+    int16_t showValues();
+    int16_t showNoData();
+    int16_t collapseSelection();
+    int16_t expandSelection();
+    int16_t expandAll();
+    int16_t zoomIn();
+    int16_t zoomOut();
+    int16_t originalSize();
+    int16_t usePointerTool();
+    int16_t useLoopTool();
+    int16_t useDiamondTool();
+    int16_t useTextTool();
+    int16_t useNormalLinkTool();
+    int16_t useExceptionLinkTool();
+    int16_t editObject();
+    int16_t editCycleTimes();
+    int16_t editValues();
+    int16_t checkConsistency();
+    int16_t showLastErrors();
+    int16_t editPhaseStyles();
+    int16_t editWorkflow();
+    int16_t recalculateCommand();
+    int16_t editBusProcess();
+    int16_t updateCommands(int16_t = 0);
+
+    // Fields the rest of the program reads.
+    WfBusProcess* businessProcess() const { return process; }
+    KelvoView* mainWindow() const { return appView; }
+    UndoMgr* undoManager() const { return undo; }
+    MapPort* mapPort() const { return port; }
+    MapTool* currentTool() const { return tool; }
+    LinkTool* currentLinkTool() const { return linkTool; }
+    ToolBox* palette() const { return toolBox; }
+    VBrush* backgroundBrush() const { return background; }
+    MapFont* defaultWorkflowFont() const { return workflowFont; }
+    MapFont* defaultTextFont() const { return textFont; }
+    const VOrdCollect& allShapes() const { return shapes; }
+    int16_t isBuilt() const { return shapesBuilt; }
+
+    int16_t scrollReady{0};
+    int16_t viewFilter{0};
+    int16_t zoomLevel{4};
+    int16_t zoomWindowExtent{1};
+    int16_t zoomViewportExtent{1};
+    int16_t scrollY{0};
+    int16_t scrollX{-50};
+    int16_t pixelsPerInchX{96};
+    int16_t pixelsPerInchY{96};
+    int16_t collapsedCount{0};
+    int16_t pasteInputModel{0};
+    int16_t cutting{0};
+    int16_t showCustomerPerformer{1};
+    int16_t showFormLabel{1};
+    int16_t showTotal{1};
+    int16_t showQuadrants{1};
+    int16_t workflowTitle{1};
+    int16_t filterCommand{301};
+    int16_t dataDisplay{0};
+
+protected:
+    ToolBox* toolBox{nullptr};
+    ToolBar* toolBar{nullptr};
+    VBrush* background{nullptr};
+    KelvoView* appView{nullptr};
+    MapFont* workflowFont{nullptr};
+    MapFont* textFont{nullptr};
+    MapPort* port{nullptr};
+    MapTool* tool{nullptr};
+    LinkTool* linkTool{nullptr};
+    MapTool* savedTool{nullptr};
+    WfBusProcess* process{nullptr};
+    UndoMgr* undo{nullptr};
+    VOrdCollect shapes;
+    int16_t shapesBuilt{0};
+};
