@@ -200,6 +200,8 @@ LRESULT comboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     Window* w = find(hwnd);
     if (!c || !w)
         return DefWindowProc(hwnd, message, wParam, lParam);
+    if (auto r = answerTextControl(*c, CBN_SETFOCUS, CBN_KILLFOCUS, message, wParam, lParam))
+        return *r;
     int index = int16_t(wParam);
     switch (message) {
     case CB_ADDSTRING:
@@ -329,22 +331,6 @@ LRESULT comboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_GETDLGCODE:
         return DLGC_WANTARROWS | DLGC_WANTCHARS;
-    case WM_SETFOCUS:
-        notifyParent(hwnd, CBN_SETFOCUS);
-        return 0;
-    case WM_KILLFOCUS:
-        notifyParent(hwnd, CBN_KILLFOCUS);
-        return 0;
-    case WM_KEYDOWN:
-    case WM_KEYUP:
-    case WM_CHAR:
-        injectKey(c->keyTarget(), message, wParam, lParam);
-        return 0;
-    case WM_SETFONT:
-        c->setFont(HFONT(wParam));
-        return 0;
-    case WM_GETFONT:
-        return c->givenFont;
     case WM_ERASEBKGND:
         return 1;
     default:

@@ -213,6 +213,8 @@ LRESULT editProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     Window* w = find(hwnd);
     if (!e || !w)
         return DefWindowProc(hwnd, message, wParam, lParam);
+    if (auto r = answerTextControl(*e, EN_SETFOCUS, EN_KILLFOCUS, message, wParam, lParam))
+        return *r;
     switch (message) {
     case WM_SETTEXT: {
         e->setText(textArg(lParam));
@@ -348,22 +350,6 @@ LRESULT editProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             code |= DLGC_WANTALLKEYS;
         return code;
     }
-    case WM_SETFOCUS:
-        notifyParent(hwnd, EN_SETFOCUS);
-        return 0;
-    case WM_KILLFOCUS:
-        notifyParent(hwnd, EN_KILLFOCUS);
-        return 0;
-    case WM_KEYDOWN:
-    case WM_KEYUP:
-    case WM_CHAR:
-        injectKey(e->keyTarget(), message, wParam, lParam);
-        return 0;
-    case WM_SETFONT:
-        e->setFont(HFONT(wParam));
-        return 0;
-    case WM_GETFONT:
-        return e->givenFont;
     case WM_ERASEBKGND:
         return 1;
     default:

@@ -302,6 +302,8 @@ LRESULT listBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     Window* w = find(hwnd);
     if (!c || !w)
         return DefWindowProc(hwnd, message, wParam, lParam);
+    if (auto r = answerTextControl(*c, LBN_SETFOCUS, LBN_KILLFOCUS, message, wParam, lParam))
+        return *r;
     int index = int16_t(wParam);
     switch (message) {
     case LB_ADDSTRING:
@@ -427,22 +429,6 @@ LRESULT listBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         return TRUE;
     case WM_GETDLGCODE:
         return DLGC_WANTARROWS | DLGC_WANTCHARS;
-    case WM_SETFOCUS:
-        notifyParent(hwnd, LBN_SETFOCUS);
-        return 0;
-    case WM_KILLFOCUS:
-        notifyParent(hwnd, LBN_KILLFOCUS);
-        return 0;
-    case WM_KEYDOWN:
-    case WM_KEYUP:
-    case WM_CHAR:
-        injectKey(c->list, message, wParam, lParam);
-        return 0;
-    case WM_SETFONT:
-        c->setFont(HFONT(wParam));
-        return 0;
-    case WM_GETFONT:
-        return c->givenFont;
     case WM_SETREDRAW:
         c->list->setUpdatesEnabled(wParam != 0);
         return DefWindowProc(hwnd, message, wParam, lParam);

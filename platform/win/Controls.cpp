@@ -72,6 +72,30 @@ ControlBase* controlOf(HWND hwnd) {
     return w ? static_cast<ControlBase*>(w->control.get()) : nullptr;
 }
 
+std::optional<LRESULT> answerTextControl(ControlBase& c, WORD setFocusNotice, WORD killFocusNotice,
+                                         UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_SETFOCUS:
+        notifyParent(c.hwnd, setFocusNotice);
+        return 0;
+    case WM_KILLFOCUS:
+        notifyParent(c.hwnd, killFocusNotice);
+        return 0;
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_CHAR:
+        injectKey(c.keyTarget(), message, wParam, lParam);
+        return 0;
+    case WM_SETFONT:
+        c.setFont(HFONT(wParam));
+        return 0;
+    case WM_GETFONT:
+        return c.givenFont;
+    default:
+        return std::nullopt;
+    }
+}
+
 QFont qtFontOf(HFONT font) {
     gdi::ensureApplication();
     if (const LOGFONT* lf = font ? gdi::font(font) : nullptr)

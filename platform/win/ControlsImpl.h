@@ -8,6 +8,8 @@
 #include <QFont>
 #include <QPointer>
 
+#include <optional>
+
 namespace win::detail {
 
 class ControlBase : public Control {
@@ -26,6 +28,11 @@ public:
 };
 
 ControlBase* controlOf(HWND hwnd);
+
+// The messages an edit, list and combo box answer alike: focus notices to the parent, keys
+// handed to the Qt widget, the font. Nothing for any other message.
+std::optional<LRESULT> answerTextControl(ControlBase& c, WORD setFocusNotice, WORD killFocusNotice,
+                                         UINT message, WPARAM wParam, LPARAM lParam);
 
 // Hands a key message on to the Qt widget as a key event of Qt's.
 void injectKey(QWidget* target, UINT message, WPARAM wParam, LPARAM lParam);

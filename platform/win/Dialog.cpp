@@ -13,7 +13,7 @@
 #include "platform/win/Window.h"
 #include "platform/win/WindowImpl.h"
 
-#include "platform/base/ByteOrder.h"
+#include "platform/base/ByteReader.h"
 #include "platform/base/GlobalMemory.h"
 #include "platform/base/MessageBoxService.h"
 #include "platform/base/Resources.h"
@@ -50,53 +50,6 @@ DialogData* dialogOf(HWND hwnd) {
     auto it = dialogs().find(hwnd);
     return it == dialogs().end() ? nullptr : &it->second;
 }
-
-// Reads the template's fields one by one, never past its end.
-class Reader {
-public:
-    Reader(const uint8_t* p, size_t n) : p(p), n(n) {}
-    bool byte(BYTE& v) {
-        if (at + 1 > n)
-            return false;
-        v = p[at++];
-        return true;
-    }
-    bool word(uint16_t& v) {
-        if (at + 2 > n)
-            return false;
-        v = le::get16(p + at);
-        at += 2;
-        return true;
-    }
-    bool dword(uint32_t& v) {
-        if (at + 4 > n)
-            return false;
-        v = le::get32(p + at);
-        at += 4;
-        return true;
-    }
-    bool text(std::string& s) {
-        s.clear();
-        while (at < n && p[at])
-            s += char(p[at++]);
-        if (at >= n)
-            return false;
-        ++at;
-        return true;
-    }
-    bool bytes(size_t count, std::vector<BYTE>& out) {
-        if (at + count > n)
-            return false;
-        out.assign(p + at, p + at + count);
-        at += count;
-        return true;
-    }
-
-private:
-    const uint8_t* p;
-    size_t n;
-    size_t at{0};
-};
 
 const char* predefinedClass(BYTE code) {
     switch (code) {
@@ -381,7 +334,7 @@ bool parseDialogTemplate(const void* bytes, size_t size, DialogTemplate& out) {
     out = DialogTemplate();
     if (!bytes)
         return false;
-    Reader r(static_cast<const uint8_t*>(bytes), size);
+    ByteReader r(static_cast<const uint8_t*>(bytes), size);
     uint32_t style;
     BYTE count;
     uint16_t x, y, cx, cy;

@@ -829,26 +829,35 @@ DWORD SetWindowOrg(HDC hdc, int16_t x, int16_t y) {
     return old;
 }
 
-DWORD SetWindowExt(HDC hdc, int16_t x, int16_t y) {
+namespace {
+// The window and viewport extents change alike: a metafile records any, a fixed mapping mode
+// keeps its own, a zero extent is refused.
+DWORD setExtent(HDC hdc, uint16_t record, int32_t DcState::*extX, int32_t DcState::*extY, int16_t x,
+                int16_t y) {
     DC* d = dc(hdc);
     if (!d)
         return 0;
-    rec(d, meta::SETWINDOWEXT, {uint16_t(y), uint16_t(x)});
+    rec(d, record, {uint16_t(y), uint16_t(x)});
     DcState& s = d->state;
-    DWORD old = pack(s.windowExtX, s.windowExtY);
+    DWORD old = pack(s.*extX, s.*extY);
     if (d->kind == DcKind::Metafile) {
-        s.windowExtX = x;
-        s.windowExtY = y;
+        s.*extX = x;
+        s.*extY = y;
         return old;
     }
     if (s.mapMode != MM_ISOTROPIC && s.mapMode != MM_ANISOTROPIC)
         return old; // the extents of the fixed modes cannot be changed
     if (x == 0 || y == 0)
         return 0;
-    s.windowExtX = x;
-    s.windowExtY = y;
+    s.*extX = x;
+    s.*extY = y;
     fixIsotropic(d);
     return old;
+}
+} // namespace
+
+DWORD SetWindowExt(HDC hdc, int16_t x, int16_t y) {
+    return setExtent(hdc, meta::SETWINDOWEXT, &DcState::windowExtX, &DcState::windowExtY, x, y);
 }
 
 DWORD SetViewportOrg(HDC hdc, int16_t x, int16_t y) {
@@ -863,25 +872,8 @@ DWORD SetViewportOrg(HDC hdc, int16_t x, int16_t y) {
 }
 
 DWORD SetViewportExt(HDC hdc, int16_t x, int16_t y) {
-    DC* d = dc(hdc);
-    if (!d)
-        return 0;
-    rec(d, meta::SETVIEWPORTEXT, {uint16_t(y), uint16_t(x)});
-    DcState& s = d->state;
-    DWORD old = pack(s.viewportExtX, s.viewportExtY);
-    if (d->kind == DcKind::Metafile) {
-        s.viewportExtX = x;
-        s.viewportExtY = y;
-        return old;
-    }
-    if (s.mapMode != MM_ISOTROPIC && s.mapMode != MM_ANISOTROPIC)
-        return old;
-    if (x == 0 || y == 0)
-        return 0;
-    s.viewportExtX = x;
-    s.viewportExtY = y;
-    fixIsotropic(d);
-    return old;
+    return setExtent(hdc, meta::SETVIEWPORTEXT, &DcState::viewportExtX, &DcState::viewportExtY, x,
+                     y);
 }
 
 DWORD GetWindowOrg(HDC hdc) {

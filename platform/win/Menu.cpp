@@ -5,7 +5,7 @@
 #include "platform/win/Window.h"
 #include "platform/win/WindowImpl.h"
 
-#include "platform/base/ByteOrder.h"
+#include "platform/base/ByteReader.h"
 #include "platform/base/Resources.h"
 
 #include <QAction>
@@ -243,39 +243,7 @@ void changed(HMENU h) {
         rebuild(h);
 }
 
-class Reader {
-public:
-    Reader(const uint8_t* p, size_t n) : p(p), n(n) {}
-    bool word(uint16_t& v) {
-        if (at + 2 > n)
-            return false;
-        v = le::get16(p + at);
-        at += 2;
-        return true;
-    }
-    bool text(std::string& s) {
-        s.clear();
-        while (at < n && p[at])
-            s += char(p[at++]);
-        if (at >= n)
-            return false;
-        ++at;
-        return true;
-    }
-    bool skip(size_t k) {
-        if (at + k > n)
-            return false;
-        at += k;
-        return true;
-    }
-
-private:
-    const uint8_t* p;
-    size_t n;
-    size_t at{0};
-};
-
-bool parseLevel(Reader& r, HMENU into, int depth) {
+bool parseLevel(ByteReader& r, HMENU into, int depth) {
     if (depth > 16)
         return false;
     for (;;) {
@@ -472,7 +440,7 @@ BOOL IsMenu(HMENU menu) {
 HMENU loadMenuTemplate(const void* menuTemplate, size_t size) {
     if (!menuTemplate)
         return 0;
-    Reader r(static_cast<const uint8_t*>(menuTemplate), size);
+    ByteReader r(static_cast<const uint8_t*>(menuTemplate), size);
     uint16_t version, offset;
     if (!r.word(version) || !r.word(offset) || !r.skip(offset))
         return 0;
