@@ -36,8 +36,11 @@ public:
     void eraseWithLinks(MapPort* port);
 
     int16_t isResizing() const { return resizing; }
+    const VOrdCollect& outgoingLinks() const { return outgoing; }
+    const VOrdCollect& incomingLinks() const { return incoming; }
 
 protected:
+    void beginDrag() override;
     void refillLinks();
 
     int16_t savedWidth{0};
@@ -48,4 +51,7 @@ protected:
     int16_t resizing{0};
     VOrdCollect outgoing;
     VOrdCollect incoming;
+    // The size at the press, taken over by beginDrag.
+    int16_t pressWidth{0};
+    int16_t pressHeight{0};
 };
