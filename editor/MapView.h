@@ -7,6 +7,8 @@
 #include "platform/views/VMdiView.h"
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 class KelvoView;
 class LinkTool;
@@ -28,6 +30,51 @@ class WfComponent;
 
 // The number of map windows that exist.
 extern uint16_t openMapCount;
+// The most maps that may be open at once.
+constexpr uint16_t MAX_OPEN_MAPS = 16;
+
+// Texts of the map window's status line.
+constexpr int16_t TXT_INCONSISTENT_MAP = 9905;
+constexpr int16_t TXT_PRESS_F9 = 9906;
+constexpr int16_t TXT_WARNINGS_FOUND = 9907;
+constexpr int16_t TXT_ERRORS_FOUND = 9908;
+
+// The map commands, by their menu numbers.
+enum MapCommand : int16_t {
+    CMD_UNDO = 200,
+    CMD_CUT = 201,
+    CMD_COPY = 202,
+    CMD_PASTE = 203,
+    CMD_DELETE = 204,
+    CMD_SHOW_ALL = 301,
+    CMD_SHOW_NORMAL = 302,
+    CMD_SHOW_EXCEPTION = 303,
+    CMD_SHOW_MISSING = 304,
+    CMD_COLLAPSE = 311,
+    CMD_EXPAND = 312,
+    CMD_EXPAND_ALL = 313,
+    CMD_ZOOM_IN = 321,
+    CMD_ZOOM_OUT = 322,
+    CMD_ORIGINAL_SIZE = 323,
+    CMD_SHOW_CYCLE_TIMES = 324,
+    CMD_SHOW_VALUES = 325,
+    CMD_SHOW_NO_DATA = 326,
+    CMD_LAST_ERRORS = 343,
+    CMD_POINTER = 401,
+    CMD_WORKFLOW_TOOL = 402,
+    CMD_CONDITIONAL_TOOL = 403,
+    CMD_TEXT_TOOL = 404,
+    CMD_NORMAL_FLOW = 411,
+    CMD_EXCEPTION_FLOW = 412,
+    CMD_OBJECT_ATTRIBUTES = 421,
+    CMD_CYCLE_TIMES = 425,
+    CMD_VALUES = 426,
+    CMD_PHASE_STYLES = 430,
+    CMD_WORKFLOW_DEFINITION = 431,
+    CMD_CHECK_CONSISTENCY = 467,
+    CMD_RECALCULATE = 468,
+    CMD_FONT = 532,
+};
 
 class MapView : public VMdiView {
     V_DECLARE_CLASS(MapView)
@@ -57,6 +104,11 @@ public:
     int16_t rmouseUp(int16_t x, int16_t y, int16_t keys) override;
     int16_t key(int16_t code, int16_t ch) override;
 
+    // Shape kinds, by the shape's class.
+    static bool isLink(const MapShape* shape);
+    static bool isLoop(const MapShape* shape);
+    static bool isAnchor(const MapShape* shape);
+
     // Shape registry and searches (map units).
     void addShape(MapShape* shape);
     void removeShape(MapShape* shape);
@@ -80,7 +132,9 @@ public:
     void mapArea(VRectangle* out);
     MapMetafile* makeMetafile(VDisplay* reference, VRectangle* bounds);
 
-    // Zoom and scrolling.
+    // Zoom and scrolling. zoomExtents gives the window and viewport extents of a level (any
+    // level outside 1 to 7 counts as 4).
+    static void zoomExtents(int16_t level, int16_t* windowExtent, int16_t* viewportExtent);
     void applyZoom();
     void initScrolling();
     int16_t resizeScrollBars(int16_t width, int16_t height);
@@ -97,8 +151,11 @@ public:
     // Default fonts.
     void setWorkflowFont(MapFont* font);
     void setTextFont(MapFont* font);
+    // The font of labels drawn without a font of their own: the window's default, else the
+    // main window's, else a plain "Arial" of the window's own; never null.
+    MapFont* fallbackWorkflowFont();
 
-    // The status-line text: its fields separated by tabs.
+    // The status-line text: its fields separated by tabs. Valid until the next call.
     const char* statusText();
 
     // The 32 map commands of the command table, and the commands' bookkeeping.
@@ -135,7 +192,14 @@ public:
     int16_t editWorkflow();
     int16_t recalculateCommand();
     int16_t editBusProcess();
+    int16_t saveCommand();
+    int16_t printCommand();
     int16_t updateCommands(int16_t = 0);
+    // Makes the shape the only selected one and scrolls it into view.
+    int16_t showShape(MapShape* shape);
+    // The window's key table in the notifier, put in and taken out.
+    void setKeyTable();
+    void removeKeyTable();
 
     // Fields the rest of the program reads.
     WfBusProcess* businessProcess() const { return process; }
@@ -150,6 +214,7 @@ public:
     MapFont* defaultTextFont() const { return textFont; }
     const VOrdCollect& allShapes() const { return shapes; }
     int16_t isBuilt() const { return shapesBuilt; }
+    MapTool* toolPutAside() const { return savedTool; }
 
     int16_t scrollReady{0};
     int16_t viewFilter{0};
@@ -172,6 +237,17 @@ public:
     int16_t dataDisplay{0};
 
 protected:
+    // A tool given up while one of its own operations runs is freed when that returns.
+    void releaseTool(MapTool* old);
+    void freeReleasedTools();
+    // Calls the current tool; a tool given up meanwhile is freed once the call is over.
+    template <class Call> int16_t toTool(Call call);
+    // Binds the map buttons of the tool bar (slots 3-19) to this window, or unbinds them.
+    void bindToolBar(bool on);
+    void bindPalette();
+    void checkOnly(const int16_t* commands, int count, int16_t on);
+    void convertToMap(VRectangle* deviceRect);
+
     ToolBox* toolBox{nullptr};
     ToolBar* toolBar{nullptr};
     VBrush* background{nullptr};
@@ -186,4 +262,12 @@ protected:
     UndoMgr* undo{nullptr};
     VOrdCollect shapes;
     int16_t shapesBuilt{0};
+
+private:
+    // This object was counted in openMapCount.
+    bool counted{false};
+    int toolCalls{0};
+    std::vector<MapTool*> releasedTools;
+    std::string status;
+    MapFont* ownFallback{nullptr};
 };

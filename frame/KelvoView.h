@@ -30,6 +30,7 @@ public:
     int16_t isCommandChecked(int16_t commandId);
     int16_t isCommandEnabled(int16_t commandId);
     void setCommandLabel(int16_t commandId, const char* label);
+    const char* commandLabel(int16_t commandId);
     // 0: the menu without maps; 1: the map menu.
     void selectMenu(int16_t mapMenu);
     void bindMapCommands(MapView* view);
