@@ -123,9 +123,12 @@ void UndoMgr::release(int16_t) {
 
 void UndoMgr::destroy(Record& r) {
     for (MapShape* shape : r.shapes) {
+        // What is back in the map belongs to the map.
+        if (view && view->allShapes().contains(shape))
+            continue;
         WfComponent* component = shape->getComponent();
         shape->free();
-        if (component)
+        if (component && !(process && process->components.contains(component)))
             component->free();
     }
     r.shapes.clear();

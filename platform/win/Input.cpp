@@ -321,8 +321,11 @@ bool routeMouse(QWidget* widget, QMouseEvent* e) {
     Window* t = find(hit);
     if (!t)
         return true;
-    if (!captureWindow && t->control && hit == h)
-        return false; // a Qt control handles its own mouse
+    // A Qt control handles its own mouse; its window still hears of the moves, as the
+    // procedure of a Windows control does (a picture button's hover tracking needs them).
+    const bool qtControl = !captureWindow && t->control && hit == h;
+    if (qtControl && e->type() != QEvent::MouseMove)
+        return false;
     if (e->type() == QEvent::MouseButtonDblClick)
         return true; // Windows makes its own double clicks from the presses
     MSG m;
@@ -349,7 +352,7 @@ bool routeMouse(QWidget* widget, QMouseEvent* e) {
     m.pt = POINT{int16_t(global.x()), int16_t(global.y())};
     m.modifiers = modifiersOf(e->modifiers());
     postInput(m);
-    return true;
+    return !qtControl;
 }
 
 class Router : public QObject {

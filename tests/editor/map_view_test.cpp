@@ -59,7 +59,12 @@ INSTANTIATE_TEST_SUITE_P(SevenLevels, ZoomTable,
                                            ZoomRow{6, 1, 2}, // 200 %
                                            ZoomRow{7, 1, 4}, // 400 %
                                            ZoomRow{0, 1, 1}, // outside: as 100 %
-                                           ZoomRow{8, 1, 1}, ZoomRow{-3, 1, 1}));
+                                           ZoomRow{8, 1, 1}, ZoomRow{-3, 1, 1}),
+                         [](const ::testing::TestParamInfo<ZoomRow>& info) {
+                             const int16_t l = info.param.level;
+                             return l < 0 ? "minus" + std::to_string(-l)
+                                          : "level" + std::to_string(l);
+                         });
 
 } // namespace
 
