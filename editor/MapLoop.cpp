@@ -295,7 +295,8 @@ void MapLoop::render(MapPort* port, bool missingMark) {
     if (missingMark)
         drawMissingMark(port);
     drawLabels(port);
-    drawHandles(port);
+    if (selected)
+        drawHandles(port);
     port->usePen(nullptr);
     port->useBrush(nullptr);
     port->useFont(savedFont);
@@ -315,12 +316,8 @@ void MapLoop::drawArcs(MapPort* port) {
     port->penWidth(width);
     port->penType(type);
     port->penColor(color);
-    if (selected) {
-        VRectangle b;
-        bounds(&b);
-        b.inset(1, 1);
-        port->drawFocusRect(&b);
-    }
+    if (selected)
+        drawFocusFrame(port);
 }
 
 void MapLoop::drawArrowheads(MapPort* port) {
@@ -359,9 +356,14 @@ void MapLoop::drawMissingMark(MapPort* port) {
     port->stretchBitMap(&mark, &dest);
 }
 
+void MapLoop::drawFocusFrame(MapPort* port) {
+    VRectangle b;
+    bounds(&b);
+    b.inset(1, 1);
+    port->drawFocusRect(&b);
+}
+
 void MapLoop::drawHandles(MapPort* port) {
-    if (!selected)
-        return;
     VBrush black(0, 0);
     VBrush* previous = port->useBrush(&black);
     for (int16_t corner = 0; corner < 4; ++corner) {
@@ -374,17 +376,8 @@ void MapLoop::drawHandles(MapPort* port) {
 int16_t MapLoop::drawOutline(MapPort* port) {
     if (!port || !workflow || workflow->hidden)
         return 0;
-    VRectangle b;
-    bounds(&b);
-    b.inset(1, 1);
-    port->drawFocusRect(&b);
-    VBrush black(0, 0);
-    VBrush* previous = port->useBrush(&black);
-    for (int16_t corner = 0; corner < 4; ++corner) {
-        const VRectangle square = handleSquare(corner).rect();
-        port->fillRect(&square);
-    }
-    port->useBrush(previous);
+    drawFocusFrame(port);
+    drawHandles(port);
     return 1;
 }
 
@@ -508,12 +501,7 @@ int16_t MapLoop::mouseUp(VLocation* point, MapPort* port) {
     } else {
         dragTo(*point);
     }
-    if (mapView) {
-        VRectangle now;
-        bounds(&now);
-        mapView->update(&now, false);
-        mapView->update(&oldBounds, false);
-    }
+    repaintMoved();
     return 1;
 }
 

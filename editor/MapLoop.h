@@ -95,6 +95,7 @@ private:
     void drawArcs(MapPort* port);
     void drawArrowheads(MapPort* port);
     void drawMissingMark(MapPort* port);
+    void drawFocusFrame(MapPort* port);
     void drawHandles(MapPort* port);
     void resizeStep(const VLocation& point, MapPort* port);
     // The width a resize step asks for, after the minimum and the map area; -1 refused.

@@ -165,12 +165,7 @@ void MapShape::undoMove() {
         return;
     VLocation current = component->location;
     component->location = savedPosition;
-    if (view) {
-        VRectangle now;
-        bounds(&now);
-        view->update(&now, false);
-        view->update(&oldBounds, false);
-    }
+    repaintMoved();
     savedPosition = current;
 }
 
@@ -229,13 +224,14 @@ int16_t MapShape::draw(MapPort*) {
 }
 
 int16_t MapShape::erase(MapPort* port) {
-    if (!port)
+    VRectangle area;
+    bounds(&area);
+    // The sentinel of a shape that draws nothing is inverted: there is nothing to erase.
+    if (!port || area.isEmpty())
         return 1;
     VBrush white(0xFFFFFF, 0xFFFFFF);
     VBrush* background = view && view->backgroundBrush() ? view->backgroundBrush() : &white;
     VBrush* previous = port->useBrush(background);
-    VRectangle area;
-    bounds(&area);
     VRegion region(&area);
     port->eraseRegion(&region);
     port->useBrush(previous);
@@ -298,13 +294,17 @@ int16_t MapShape::mouseUp(VLocation* point, MapPort* port) {
         return 1;
     invertOutline(port);
     dragTo(*point);
-    if (view) {
-        VRectangle now;
-        bounds(&now);
-        view->update(&now, false);
-        view->update(&oldBounds, false);
-    }
+    repaintMoved();
     return 1;
+}
+
+void MapShape::repaintMoved() {
+    if (!view)
+        return;
+    VRectangle now;
+    bounds(&now);
+    view->update(&now, false);
+    view->update(&oldBounds, false);
 }
 
 MapFont* MapShape::fallbackFont(bool workflow) const {

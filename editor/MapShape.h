@@ -98,6 +98,8 @@ protected:
     // The component at the press location moved by (point - pressPoint); the cached bounds
     // shift along.
     void dragTo(const VLocation& point);
+    // Asks the map window to repaint the present bounds and oldBounds, without erasing.
+    void repaintMoved();
     // Draws the outline once in rule 10 (adds or removes it) and goes back to rule 13.
     void invertOutline(MapPort* port);
 
