@@ -27,7 +27,6 @@ int16_t MapLoop::loopCount = 0;
 
 namespace {
 
-constexpr int16_t UNDO_RESIZE = 5635;
 constexpr int32_t MIN_WIDTH = 80;
 constexpr int32_t HANDLE_SIZE = 7;
 constexpr int16_t FILTER_MISSING_INFO = 3;
@@ -497,7 +496,7 @@ int16_t MapLoop::mouseUp(VLocation* point, MapPort* port) {
     invertOutline(port);
     if (resizing) {
         if (workflow->width() != savedWidth && mapView && mapView->undoManager())
-            mapView->undoManager()->record(UNDO_RESIZE, this);
+            mapView->undoManager()->record(UndoMgr::Resize, this);
     } else {
         dragTo(*point);
     }

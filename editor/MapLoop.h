@@ -9,6 +9,7 @@
 #include <cstdint>
 
 class KelvoView;
+class VFont;
 class VPointArray;
 class VString;
 class WfWorkflow;
@@ -58,8 +59,9 @@ public:
     // 2 top-right, 3 bottom-right.
     MapBox handleSquare(int16_t corner);
 
-    // Labels. The box operations measure on port (null: the map window's port) at a 1:1
-    // mapping; 1 when out was set, 0 (out untouched) for an empty text.
+    // Labels. The box operations measure at a 1:1 mapping on port in its current font, or
+    // without a port on the map window's in the loop's font; 1 when out was set, 0 (out
+    // untouched) for an empty text.
     void drawLabels(MapPort* port);
     int16_t phaseBox(int16_t phase, VRectangle* out, MapPort* port, const char* text);
     // A null text is the workflow's customer (performer, conditions of satisfaction).
@@ -102,6 +104,8 @@ private:
     int32_t resizedWidth(const VLocation& point);
     // The port labels are measured on.
     MapPort* measuringPort(MapPort* port) const;
+    // The font to measure in: the loop's own on the window's port, the port's otherwise.
+    VFont* measuringFont(MapPort* port) const;
     void moneyText(double value, VString* out) const;
 
     MapView* mapView{nullptr};

@@ -79,7 +79,7 @@ private:
 // the object lives.
 class TextMeasure {
 public:
-    TextMeasure(MapPort* p, const char* text) : port(p), scope(p, nullptr) {
+    TextMeasure(MapPort* p, VFont* f, const char* text) : port(p), scope(p, f) {
         port->useXform(0);
         int16_t w = 0, h = 0, aw = 0;
         port->textSize(text, &w, &h);
@@ -140,6 +140,13 @@ MapPort* MapLoop::measuringPort(MapPort* port) const {
     if (port)
         return port;
     return mapView ? mapView->mapPort() : nullptr;
+}
+
+VFont* MapLoop::measuringFont(MapPort* port) const {
+    // A port given keeps its own font; on the window's port the loop measures in its font.
+    if (port)
+        return nullptr;
+    return font ? font.get() : fallbackFont(true);
 }
 
 void MapLoop::moneyText(double value, VString* out) const {
@@ -210,7 +217,7 @@ int16_t MapLoop::phaseBox(int16_t phase, VRectangle* out, MapPort* port, const c
     MapPort* p = measuringPort(port);
     if (!out || !p || !workflow || isEmpty(text) || phase < 0 || phase > 3)
         return 0;
-    TextMeasure m(p, text);
+    TextMeasure m(p, measuringFont(port), text);
     const bool leftSide = phase == 0 || phase == 3;
     const int32_t wl =
         m.layout(text, m.cap + 1, m.th + 1, leftSide ? LAYOUT_RIGHT : LAYOUT_LEFT).width();
@@ -232,7 +239,7 @@ int16_t MapLoop::customerBox(VRectangle* out, MapPort* port, const char* text) {
     MapPort* p = measuringPort(port);
     if (!out || !p || !workflow || isEmpty(text))
         return 0;
-    TextMeasure m(p, text);
+    TextMeasure m(p, measuringFont(port), text);
     const int32_t wl = m.layout(text, m.cap + 1, m.th + 1, LAYOUT_RIGHT).width();
     // One word a line: the box is as high as the name has words.
     const int32_t hw = m.layout(text, 0, m.th + 1, LAYOUT_LEFT).height();
@@ -250,7 +257,7 @@ int16_t MapLoop::performerBox(VRectangle* out, MapPort* port, const char* text) 
     MapPort* p = measuringPort(port);
     if (!out || !p || !workflow || isEmpty(text))
         return 0;
-    TextMeasure m(p, text);
+    TextMeasure m(p, measuringFont(port), text);
     const MapBox laid = m.layout(text, m.cap + 1, m.th + 1, LAYOUT_LEFT);
     const int32_t h =
         m.capLines(m.wholeLines(std::min<int32_t>(workflow->height(), laid.height())));
@@ -267,7 +274,7 @@ int16_t MapLoop::conditionsBox(VRectangle* out, MapPort* port, const char* text)
     MapPort* p = measuringPort(port);
     if (!out || !p || !workflow || isEmpty(text))
         return 0;
-    TextMeasure m(p, text);
+    TextMeasure m(p, measuringFont(port), text);
     const int32_t a = int32_t(std::trunc(workflow->width() * 0.63));
     const int32_t b = a / 2;
     const MapBox laid = m.layout(text, a, b, LAYOUT_CENTER);

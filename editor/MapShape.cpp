@@ -308,12 +308,13 @@ void MapShape::repaintMoved() {
 }
 
 MapFont* MapShape::fallbackFont(bool workflow) const {
+    if (view && workflow)
+        return view->fallbackWorkflowFont();
     if (view) {
-        if (MapFont* f = workflow ? view->defaultWorkflowFont() : view->defaultTextFont())
+        if (MapFont* f = view->defaultTextFont())
             return f;
-        if (KelvoView* app = view->mainWindow())
-            if (MapFont* f = workflow ? app->defaultWorkflowFont : app->defaultTextFont)
-                return f;
+        if (KelvoView* app = view->mainWindow(); app && app->defaultTextFont)
+            return app->defaultTextFont;
     }
     // The main window's own defaults when there is no main window; never freed, as the
     // fonts of the main window outlive every shape.
