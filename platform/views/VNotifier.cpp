@@ -915,6 +915,10 @@ HWND VNotifier::createDialogIndirect(VDialog* dialog, const void* dialogTemplate
     return dialog->hwnd();
 }
 
+LRESULT VNotifier::dragDrop(VWindow*, LRESULT drop) {
+    return drop;
+}
+
 void VNotifier::print(const char* text) {
     if (text)
         std::fputs(text, stderr);

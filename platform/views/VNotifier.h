@@ -106,6 +106,10 @@ public:
     // bindings. The new window comes last in its parent's z-order. 0 when it fails.
     HWND recreateWin(VWindow* window, DWORD add, DWORD remove = 0);
 
+    // The library's drag-and-drop handling of a drop that a control reports: its answer to
+    // the drop. No window of the library accepts drops, so the drop stands as reported.
+    LRESULT dragDrop(VWindow* source, LRESULT drop);
+
     // The library's text output (missing resources and the like): standard error.
     void print(const char* text);
 

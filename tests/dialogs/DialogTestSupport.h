@@ -1,0 +1,45 @@
+// Shared parts of the dialog tests: the offscreen screen with the controls library loaded,
+// the compiled templates' sizes, and pictures of dialogs for looking at.
+#pragma once
+
+#include "platform/mcl/McListBox.h"
+#include "platform/testing/GuiTest.h"
+#include "platform/testing/Snapshot.h"
+#include "platform/win/Dialog.h"
+#include "platform/win/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+class DialogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        guitest::start();
+        registerMcListBox(0);
+        guitest::pump();
+    }
+    void TearDown() override { guitest::pump(); }
+};
+
+// With TESSALY_SNAPSHOTS naming a folder, the window's picture goes there as name.png.
+inline void snapshot(HWND hwnd, const std::string& name) {
+    const char* folder = std::getenv("TESSALY_SNAPSHOTS");
+    if (folder && *folder)
+        guitest::saveSnapshot(hwnd, (std::string(folder) + "/" + name + ".png").c_str());
+}
+
+// The client size in pixels of a dialog of cx by cy dialog units.
+inline SIZE dialogUnitsToPixels(HWND dialog, int cx, int cy) {
+    RECT r{0, 0, int16_t(cx), int16_t(cy)};
+    MapDialogRect(dialog, &r);
+    return SIZE{r.right, r.bottom};
+}
+
+// The text of a dialog's control.
+inline std::string itemText(HWND dialog, int16_t id) {
+    char buffer[512] = "";
+    GetDlgItemText(dialog, id, buffer, sizeof buffer);
+    return buffer;
+}
