@@ -1,0 +1,82 @@
+// A small map for the tests of links, diamonds and free texts: a business process in a map
+// window, conditionals as the anchors links attach to, and a port on a white bitmap of
+// 400 by 300 pixels at 100 %.
+#pragma once
+
+#include "editor/MapDiamond.h"
+#include "editor/MapFreeText.h"
+#include "editor/MapLink.h"
+#include "editor/MapPort.h"
+#include "editor/MapView.h"
+#include "model/WfBusProcess.h"
+#include "model/WfConditional.h"
+#include "model/WfFreeText.h"
+#include "model/WfLink.h"
+#include "model/WfPosition.h"
+#include "platform/views/VBitMap.h"
+#include "platform/win/GdiInternal.h"
+#include "tests/model/ModelTestSupport.h"
+
+#include <memory>
+
+class LinkShapes : public ModelTest {
+protected:
+    void SetUp() override {
+        ModelTest::SetUp();
+        gdi::ensureApplication();
+        process = new WfBusProcess;
+        view = std::make_unique<MapView>(nullptr, process);
+        image().fill(0xFFFFFFFFu);
+        port.open();
+    }
+    void TearDown() override {
+        port.close();
+        while (!view->allShapes().empty())
+            static_cast<MapShape*>(view->allShapes().first())->free();
+        view.reset();
+        delete process;
+        ModelTest::TearDown();
+    }
+
+    WfConditional* addDiamond(int16_t x, int16_t y) {
+        auto* c = new WfConditional;
+        c->location.set(x, y);
+        process->addComponent(c);
+        view->addShape(new MapDiamond(view.get(), c));
+        return c;
+    }
+    WfLink* addLink(WfComponent* from, int16_t fromType, WfComponent* to, int16_t toType) {
+        auto* l = new WfLink(process);
+        l->connect(from, new WfPosition(END_ORIGIN, 0, fromType), to,
+                   new WfPosition(END_TARGET, 0, toType), 0, 1);
+        view->addShape(new MapLink(view.get(), l, 1));
+        return l;
+    }
+    WfFreeText* addText(const char* text, int16_t x, int16_t y) {
+        auto* t = new WfFreeText(text);
+        t->location.set(x, y);
+        process->addComponent(t);
+        view->addShape(new MapFreeText(view.get(), t));
+        return t;
+    }
+
+public:
+    QImage& image() { return gdi::bitmap(bm.bitmapHandle())->image; }
+    uint32_t at(int x, int y) { return image().pixel(x, y) & 0xFFFFFF; }
+    // Pixels of a colour (Qt's order, red high) inside the rectangle.
+    int count(uint32_t rgb, int l, int t, int r, int b) {
+        int n = 0;
+        for (int y = t; y < b; ++y)
+            for (int x = l; x < r; ++x)
+                n += at(x, y) == rgb;
+        return n;
+    }
+
+protected:
+    template <class S> S* shapeOf(WfComponent* c) { return dynamic_cast<S*>(view->shapeOf(c)); }
+
+    WfBusProcess* process{nullptr};
+    std::unique_ptr<MapView> view;
+    VBitMap bm{400, 300};
+    MapPort port{&bm};
+};
