@@ -1,6 +1,6 @@
-// A small map for the tests of links, diamonds and free texts: a business process in a map
-// window, conditionals as the anchors links attach to, and a port on a white bitmap of
-// 400 by 300 pixels at 100 %.
+// A small map for the tests of links, diamonds and free texts: an empty business process in
+// a map window, conditionals as the anchors links attach to, and a port on a white bitmap of
+// 400 by 300 pixels at 100 %, apart from the window.
 #pragma once
 
 #include "editor/MapDiamond.h"
@@ -15,48 +15,44 @@
 #include "model/WfPosition.h"
 #include "platform/views/VBitMap.h"
 #include "platform/win/GdiInternal.h"
-#include "tests/model/ModelTestSupport.h"
+
+#include "MapViewFixture.h"
 
 #include <memory>
 
-class LinkShapes : public ModelTest {
+class LinkShapes : public MapViewTest {
 protected:
     void SetUp() override {
-        ModelTest::SetUp();
-        gdi::ensureApplication();
-        process = new WfBusProcess;
-        view = std::make_unique<MapView>(nullptr, process);
+        MapViewTest::SetUp();
+        process = emptyMap("Links");
+        view = open(process);
         image().fill(0xFFFFFFFFu);
         port.open();
     }
     void TearDown() override {
         port.close();
-        while (!view->allShapes().empty())
-            static_cast<MapShape*>(view->allShapes().first())->free();
-        view.reset();
-        delete process;
-        ModelTest::TearDown();
+        MapViewTest::TearDown();
     }
 
     WfConditional* addDiamond(int16_t x, int16_t y) {
         auto* c = new WfConditional;
         c->location.set(x, y);
         process->addComponent(c);
-        view->addShape(new MapDiamond(view.get(), c));
+        view->addShape(new MapDiamond(view, c));
         return c;
     }
     WfLink* addLink(WfComponent* from, int16_t fromType, WfComponent* to, int16_t toType) {
         auto* l = new WfLink(process);
         l->connect(from, new WfPosition(END_ORIGIN, 0, fromType), to,
                    new WfPosition(END_TARGET, 0, toType), 0, 1);
-        view->addShape(new MapLink(view.get(), l, 1));
+        view->addShape(new MapLink(view, l, 1));
         return l;
     }
     WfFreeText* addText(const char* text, int16_t x, int16_t y) {
         auto* t = new WfFreeText(text);
         t->location.set(x, y);
         process->addComponent(t);
-        view->addShape(new MapFreeText(view.get(), t));
+        view->addShape(new MapFreeText(view, t));
         return t;
     }
 
@@ -75,8 +71,9 @@ public:
 protected:
     template <class S> S* shapeOf(WfComponent* c) { return dynamic_cast<S*>(view->shapeOf(c)); }
 
+    // The map window owns the map.
     WfBusProcess* process{nullptr};
-    std::unique_ptr<MapView> view;
+    MapView* view{nullptr};
     VBitMap bm{400, 300};
     MapPort port{&bm};
 };

@@ -59,7 +59,7 @@ TEST_F(FreeText, OwnSizeAndFontAreKept) {
     t->setHeight(-4); // a damaged file
     t->setFont("Courier New", 14, 1, 0, 0, 0);
     process->addComponent(t);
-    MapFreeText s(view.get(), t);
+    MapFreeText s(view, t);
     EXPECT_EQ(s.boxWidth(), 60);
     EXPECT_EQ(s.boxHeight(), 80);
     EXPECT_EQ(t->height(), 80);

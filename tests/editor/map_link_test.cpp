@@ -186,7 +186,7 @@ TEST_F(Link, WhollyInsideARectangleOnly) {
     VRectangle part(Corners, 150, 90, 300, 110);
     EXPECT_EQ(shape->inRect(&around), 1);
     EXPECT_EQ(shape->inRect(&part), 0);
-    MapLink unplaced(view.get(), new WfLink(process), 0);
+    MapLink unplaced(view, new WfLink(process), 0);
     EXPECT_EQ(unplaced.inRect(&around), 0); // no curve is no part of any selection
 }
 
