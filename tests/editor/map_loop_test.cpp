@@ -240,6 +240,24 @@ TEST_F(LoopTest, IndexesOutsideTheTablesDrawTheDefaults) {
     EXPECT_EQ(recordsOf(records, kPolygon).size(), 4u);
 }
 
+TEST_F(LoopTest, ALoopAtTheEndOfTheRangeIsClampedWhereItReachesThePort) {
+    workflow.location.set(32700, -32700);
+    workflow.setWidth(32767);
+    workflow.setHeight(32767);
+    expectBox(loop->ringBox(), {32700 - 16387, -32700 - 16387, 32700 + 16387, -32700 + 16387});
+    auto arcs = recordsOf(drawnOnMetafile(*loop), kArc);
+    ASSERT_EQ(arcs.size(), 4u);
+    EXPECT_EQ(arcs[0].at(5), 32767);  // right
+    EXPECT_EQ(arcs[0].at(6), -32768); // top
+    VLocation far(-32768, 32767), in, out;
+    int16_t type = -1;
+    EXPECT_EQ(loop->positionTypeAt(&far, &in, &out, &type), 1);
+    VRectangle b;
+    loop->bounds(&b);
+    EXPECT_EQ(b.right(), 32767);
+    EXPECT_EQ(b.top(), -32768);
+}
+
 TEST_F(LoopTest, AHiddenWorkflowDrawsNothingAndIsNeverHit) {
     workflow.hidden = 1;
     auto records = drawnOnMetafile(*loop);

@@ -6,11 +6,13 @@
 #include "editor/MapFont.h"
 #include "editor/MapLink.h"
 #include "editor/MapLoop.h"
+#include "editor/MapMetafile.h"
 #include "editor/MapPort.h"
 #include "editor/UndoMgr.h"
 #include "model/WfLink.h"
 #include "model/WfPosition.h"
 #include "platform/base/VRectangle.h"
+#include "tests/platform/gui/MetafileRecords.h"
 
 #include <set>
 
@@ -197,6 +199,54 @@ TEST_F(LoopWindowTest, ACollapsedWorkflowDrawsWiderArcs) {
     workflow->collapsed = 1;
     repaint();
     EXPECT_GT(blueDown(), thin);
+}
+
+TEST_F(LoopWindowTest, OnAPrinterTheTotalIsBlack) {
+    process->dataDisplay = 1;
+    AppSettings.onScreen = 0; // the printer form
+    show();
+    VRectangle total;
+    loop->totalBox(&total);
+    EXPECT_TRUE(anyIn(total, kBlack));
+    EXPECT_FALSE(anyIn(total, kDarkGray));
+}
+
+TEST_F(LoopWindowTest, InAMetafileTheNameIsCentredInItsBox) {
+    show();
+    MapMetafile mf;
+    MapPort port(&mf, view);
+    port.setMetafileMode(1);
+    port.open();
+    loop->draw(&port);
+    port.close();
+    // TEXTOUT: count, the text's bytes in three words, y, x.
+    std::vector<MetaRecord> texts = recordsOf(metafileRecords(mf.metafile()), 0x0521);
+    ASSERT_EQ(texts.size(), 1u);
+    const MetaRecord& name = texts[0];
+    ASSERT_EQ(name.at(0), 5); // "Order"
+    int16_t w = 0, h = 0;
+    {
+        MapPort measure(view);
+        measure.open();
+        measure.useFont(loop->getFont());
+        measure.textSize("Order", &w, &h);
+        measure.useFont(nullptr);
+        measure.close();
+    }
+    VRectangle box;
+    loop->nameBox(&box);
+    EXPECT_EQ(name.at(5), box.centerX() - w / 2);
+    EXPECT_EQ(name.at(4), box.centerY() - h / 2);
+}
+
+TEST_F(LoopWindowTest, ACancelledPropertyDialogLeavesTheMapAsItWas) {
+    show();
+    process->modified = 0;
+    process->recalcNeeded = 0;
+    loop->editProperties(0);
+    EXPECT_EQ(process->modified, 0);
+    EXPECT_EQ(process->recalcNeeded, 0);
+    EXPECT_EQ(loop->hasValidBounds(), 1); // measured again after the dialog
 }
 
 // ---- Dragging ---------------------------------------------------------------------------
