@@ -19,6 +19,7 @@
 #include "platform/win/Menu.h"
 #include "platform/win/Message.h"
 #include "platform/win/Paint.h"
+#include "platform/win/WinIni.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -235,6 +236,7 @@ void VNotifier::mainwin(HINSTANCE instance, HINSTANCE previous, const char* appN
     hInstance = instance;
     hPrevious = previous;
     name = appName ? appName : "";
+    win::announceWinIniChanges();
 }
 
 void VNotifier::registerClasses() {

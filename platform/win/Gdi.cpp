@@ -2,6 +2,8 @@
 #include "platform/win/GdiInternal.h"
 #include "platform/win/WindowImpl.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <array>
 #include <cstdlib>
@@ -432,6 +434,11 @@ int16_t GetDeviceCaps(HDC hdc, int16_t index) {
     if (!d)
         return 0;
     int w = screenWidth, h = screenHeight;
+    // The screen is the one the windows are on, as GetSystemMetrics reports it.
+    if (QCoreApplication::instance()) {
+        w = GetSystemMetrics(SM_CXSCREEN);
+        h = GetSystemMetrics(SM_CYSCREEN);
+    }
     if (d->kind != DcKind::Metafile && d->kind != DcKind::Info && d->target &&
         d->technology == DT_RASPRINTER) {
         w = d->target->width();

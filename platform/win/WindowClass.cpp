@@ -1,6 +1,7 @@
 // Window classes: registration, the built-in classes' entries, class information and words.
 #include "platform/win/Window.h"
 
+#include "platform/win/IconImpl.h"
 #include "platform/win/WindowTable.h"
 
 #include <algorithm>
@@ -118,6 +119,9 @@ WORD SetClassWord(HWND hwnd, int16_t index, WORD value) {
         break;
     case GCW_HICON:
         w->cls->icon = value;
+        for (HWND t : topLevelWindows())
+            if (Window* other = find(t); other && other->cls == w->cls)
+                showClassIcon(t, value);
         break;
     case GCW_STYLE:
         w->cls->style = value;
