@@ -13,6 +13,8 @@
 #include "model/WfWorkflow.h"
 #include "platform/base/MessageBoxService.h"
 #include "platform/testing/GuiTest.h"
+#include "platform/views/VMdiClient.h"
+#include "platform/views/VMdiView.h"
 
 #include <gtest/gtest.h>
 
@@ -41,6 +43,11 @@ protected:
         model = std::make_unique<KelvoModel>();
         app = std::make_unique<KelvoView>(model.get(), nullptr);
         app->show();
+        guitest::pump();
+        // The main window opens a new map of its own: the tests start without any.
+        for (VMdiView* first : app->client()->children())
+            delete first;
+        model->openMaps.removeAll();
         guitest::pump();
     }
     void TearDown() override {

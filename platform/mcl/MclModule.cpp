@@ -1,0 +1,22 @@
+// The controls library's entry and exit: its window classes are registered while it is
+// loaded. The spin box ("SpinBox") joins the multi-column list here.
+#include "platform/mcl/McListBox.h"
+#include "platform/win/BuiltinModules.h"
+
+namespace {
+HINSTANCE loadedModule = 0;
+} // namespace
+
+namespace win {
+
+BOOL mclEntry(HINSTANCE module) {
+    loadedModule = module;
+    return registerMcListBox(module);
+}
+
+void mclExit() {
+    unregisterMcListBox(loadedModule);
+    loadedModule = 0;
+}
+
+} // namespace win
