@@ -164,8 +164,13 @@ Qt::MouseButtons buttonsOf(WPARAM keys) {
     return b;
 }
 
+Qt::KeyboardModifiers& heldKeys() {
+    static Qt::KeyboardModifiers held;
+    return held;
+}
+
 Qt::KeyboardModifiers modsOf(WPARAM keys) {
-    Qt::KeyboardModifiers m;
+    Qt::KeyboardModifiers m = heldKeys();
     if (keys & MK_SHIFT)
         m |= Qt::ShiftModifier;
     if (keys & MK_CONTROL)
@@ -174,6 +179,17 @@ Qt::KeyboardModifiers modsOf(WPARAM keys) {
 }
 
 } // namespace
+
+void holdKeys(bool shift, bool ctrl, bool alt) {
+    Qt::KeyboardModifiers m;
+    if (shift)
+        m |= Qt::ShiftModifier;
+    if (ctrl)
+        m |= Qt::ControlModifier;
+    if (alt)
+        m |= Qt::AltModifier;
+    heldKeys() = m;
+}
 
 void start() {
     if (QCoreApplication::instance())
@@ -282,7 +298,7 @@ void click(HWND hwnd, int x, int y) {
 void doubleClick(HWND hwnd, int x, int y) {
     click(hwnd, x, y);
     mouseDown(hwnd, x, y);
-    sendMouse(QEvent::MouseButtonDblClick, hwnd, x, y, Qt::LeftButton, Qt::LeftButton, {});
+    sendMouse(QEvent::MouseButtonDblClick, hwnd, x, y, Qt::LeftButton, Qt::LeftButton, heldKeys());
     mouseUp(hwnd, x, y);
 }
 

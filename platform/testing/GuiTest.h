@@ -32,6 +32,8 @@ void mouseUp(HWND hwnd, int x, int y, WPARAM keys = 0);
 void rightDown(HWND hwnd, int x, int y);
 void rightUp(HWND hwnd, int x, int y);
 void click(HWND hwnd, int x, int y);
+// Shift, Ctrl and Alt held down while the mouse input above is made (until changed).
+void holdKeys(bool shift, bool ctrl, bool alt);
 // The second click as Qt delivers it: press, release, press, double click, release.
 void doubleClick(HWND hwnd, int x, int y);
 

@@ -176,7 +176,22 @@ protected:
         if (inside && (b = buttonOf(hwnd)))
             b->clicked();
     }
-    void mouseDoubleClickEvent(QMouseEvent* e) override { mousePressEvent(e); }
+    // The button class takes double clicks: the window's procedure hears of it first (a
+    // subclass may take it), then the press goes on as a press.
+    void mouseDoubleClickEvent(QMouseEvent* e) override {
+        if (e->button() != Qt::LeftButton)
+            return;
+        QPoint p = e->position().toPoint();
+        WPARAM keys = MK_LBUTTON;
+        if (e->modifiers() & Qt::ShiftModifier)
+            keys |= MK_SHIFT;
+        if (e->modifiers() & Qt::ControlModifier)
+            keys |= MK_CONTROL;
+        SendMessage(hwnd, WM_LBUTTONDBLCLK, keys,
+                    LPARAM(MAKELONG(WORD(int16_t(p.x())), WORD(int16_t(p.y())))));
+        if (win::detail::find(hwnd))
+            mousePressEvent(e);
+    }
 
 private:
     HWND hwnd;

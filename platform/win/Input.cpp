@@ -324,8 +324,13 @@ bool routeMouse(QWidget* widget, QMouseEvent* e) {
     // A Qt control handles its own mouse; its window still hears of the moves, as the
     // procedure of a Windows control does (a picture button's hover tracking needs them).
     const bool qtControl = !captureWindow && t->control && hit == h;
-    if (qtControl && e->type() != QEvent::MouseMove)
+    if (qtControl && e->type() != QEvent::MouseMove) {
+        // The keys held follow the click as if its message had been taken from the queue.
+        MSG held;
+        held.modifiers = modifiersOf(e->modifiers());
+        keyStateTaken(held);
         return false;
+    }
     if (e->type() == QEvent::MouseButtonDblClick)
         return true; // Windows makes its own double clicks from the presses
     MSG m;
