@@ -4,12 +4,15 @@
 
 #include "platform/base/Cp1252.h"
 
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QPainter>
 
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <string>
 #include <strings.h>
 #include <tuple>
 
@@ -29,15 +32,35 @@ QString familyForFace(const char* face) {
     static const char* kSerif[] = {"Times New Roman", "Tms Rmn", "Times", "Roman", "Serif"};
     static const char* kMono[] = {"Courier",  "Courier New", "Terminal",
                                   "Fixedsys", "Modern",      "Lucida Console"};
-    if (face) {
+    static const char* kSans[] = {"Arial",         "Helv",   "Helvetica",
+                                  "MS Sans Serif", "System", "Small Fonts"};
+    if (face && *face) {
         for (const char* f : kSerif)
             if (strcasecmp(face, f) == 0)
                 return QStringLiteral("Liberation Serif");
         for (const char* f : kMono)
             if (strcasecmp(face, f) == 0)
                 return QStringLiteral("Liberation Mono");
+        for (const char* f : kSans)
+            if (strcasecmp(face, f) == 0)
+                return QStringLiteral("Liberation Sans");
+        // A face the system has is drawn in that face (the font dialog offers them).
+        static std::map<std::string, QString> installed;
+        auto it = installed.find(face);
+        if (it == installed.end()) {
+            QString family = fromWindows1252(face, int(std::strlen(face)));
+            bool has = false;
+            for (const QString& f : QFontDatabase::families())
+                if (f.compare(family, Qt::CaseInsensitive) == 0) {
+                    family = f;
+                    has = true;
+                    break;
+                }
+            it = installed.emplace(face, has ? family : QStringLiteral("Liberation Sans")).first;
+        }
+        return it->second;
     }
-    // Arial, Helv, MS Sans Serif, System and every face we do not know.
+    // No face, and every face we do not know.
     return QStringLiteral("Liberation Sans");
 }
 
@@ -97,7 +120,7 @@ std::shared_ptr<RealFont> realizeFont(const DcState& s, const LOGFONT& lf) {
     rf->externalLeading = std::max(0, m.leading());
     rf->aveCharWidth = m.horizontalAdvance(QChar('x'));
     rf->maxCharWidth = m.maxWidth();
-    rf->fixedPitch = family == QStringLiteral("Liberation Mono");
+    rf->fixedPitch = QFontInfo(rf->qfont).fixedPitch();
     return rf;
 }
 

@@ -116,6 +116,35 @@ TEST(GdiFonts, FacesComeFromLiberation) {
     EXPECT_GE(rf->height, 11);
 }
 
+// A face the system has is drawn in that face; an unknown one falls back to the sans face.
+TEST(GdiFonts, InstalledFacesAreDrawnInThemselves) {
+    gdi::ensureApplication();
+    EXPECT_EQ(gdi::familyForFace("Liberation Serif"), "Liberation Serif");
+    EXPECT_EQ(gdi::familyForFace("liberation mono"), "Liberation Mono");
+    EXPECT_EQ(gdi::familyForFace("No Such Face At All"), "Liberation Sans");
+    EXPECT_EQ(gdi::familyForFace(""), "Liberation Sans");
+    LOGFONT lf{};
+    lf.lfHeight = 20;
+    std::strcpy(lf.lfFaceName, "Liberation Serif");
+    auto serif = gdi::realizeFont(gdi::DcState(), lf);
+    EXPECT_EQ(QFontInfo(serif->qfont).family(), "Liberation Serif");
+    // Drawn, it is the serif face and not the sans one.
+    auto draw = [](const char* face) {
+        Surface s(80, 30);
+        LOGFONT f{};
+        f.lfHeight = 24;
+        std::strcpy(f.lfFaceName, face);
+        HFONT font = CreateFontIndirect(&f);
+        HGDIOBJ old = SelectObject(s.hdc, font);
+        TextOut(s.hdc, 2, 2, "HgWa", 4);
+        SelectObject(s.hdc, old);
+        DeleteObject(font);
+        return s.image;
+    };
+    EXPECT_EQ(draw("Liberation Serif"), draw("Times New Roman"));
+    EXPECT_NE(draw("Liberation Serif"), draw("Arial"));
+}
+
 // Every figure drawn twice under rule 10 puts every pixel back.
 struct Figure {
     const char* name;

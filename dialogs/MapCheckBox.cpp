@@ -1,0 +1,25 @@
+#include "dialogs/MapCheckBox.h"
+
+V_DEFINE_CLASS(MapCheckBox, VCheckBox)
+
+int16_t MapCheckBox::givenFocus() {
+    int16_t r = VControl::givenFocus();
+    perform(focusClient, focusMethod, this);
+    return r;
+}
+
+int16_t MapCheckBox::clearFocus() {
+    int16_t r = VWindow::clearFocus();
+    perform(blurClient, blurMethod, this);
+    return r;
+}
+
+void MapCheckBox::showBool(bool show, bool update) {
+    if (show)
+        putText(keptCaption.gets());
+    else
+        getText(&keptCaption);
+    VCheckBox::showBool(show, update);
+    if (!show)
+        putText("");
+}
