@@ -169,6 +169,8 @@ KelvoView::KelvoView(KelvoModel* owner, const char* mapPath)
     notifier().dispatchRaw(this, true);
     if (statusBar)
         statusBar->setRedraw(1);
+    // The map window exists now: the status line shows its text.
+    showPrompt(-1);
     notifier().endWait();
 }
 

@@ -1,5 +1,6 @@
 #include "frame/StartUp.h"
 
+#include "platform/base/Files.h"
 #include "platform/views/VNotifier.h"
 #include "platform/win/Ctl3d.h"
 #include "platform/win/Mdi.h"
@@ -99,9 +100,14 @@ int16_t startProgram(HINSTANCE instance, HINSTANCE previous, int argc, char** ar
 }
 
 const char* mapFileArgument(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i)
-        if (argv[i] && argv[i][0] != '/')
+    for (int i = 1; i < argc; ++i) {
+        if (!argv[i])
+            continue;
+        // An absolute path of this system begins with a slash too: one that names an
+        // existing file is a map file, not an option.
+        if (argv[i][0] != '/' || dosFile::exists(argv[i]))
             return argv[i];
+    }
     return nullptr;
 }
 
