@@ -3,14 +3,18 @@
 // then each does the least that keeps the frame working.
 #include "editor/MapView.h"
 #include "frame/AboutBox.h"
+#include "frame/ApplicationOptionsDlg.h"
 #include "frame/KelvoModel.h"
 #include "frame/KelvoView.h"
+#include "frame/StatusBar.h"
 #include "frame/ToolBar.h"
 #include "platform/base/Files.h"
 #include "platform/base/Resources.h"
 #include "platform/views/VNotifier.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Module.h"
+#include "platform/win/Paint.h"
+#include "platform/win/ScrollBar.h"
 
 #include <string>
 
@@ -63,6 +67,23 @@ int16_t KelvoView::displayOptionsCommand() {
 }
 
 int16_t KelvoView::preferencesCommand() {
+    enterModal();
+    ApplicationOptionsDlg dlg(this);
+    leaveModal();
+    if (dlg.status() != 1)
+        return 1;
+    if (MapView* view = activeMap()) {
+        ShowScrollBar(view->hwnd(), SB_BOTH, FALSE);
+        ShowScrollBar(view->hwnd(), SB_BOTH, TRUE);
+        view->update();
+    }
+    update();
+    if (client())
+        client()->update();
+    if (toolBar)
+        toolBar->update();
+    if (statusBar)
+        statusBar->update();
     return 1;
 }
 
