@@ -40,8 +40,8 @@ public:
 
     WfPosition* positionAt(int16_t x, int16_t y, int16_t originEnd) override;
     int16_t endPoints(WfPosition* position, VLocation* incoming, VLocation* outgoing) override;
-    // Always 1: the nearest corner, ties going to the later corner of left, top, right,
-    // bottom only for the bottom.
+    // Always 1: the nearest corner by Manhattan distance; of equally near corners the bottom
+    // one wins, else the first of left, top and right.
     int16_t positionTypeAt(VLocation* point, VLocation* incoming, VLocation* outgoing,
                            int16_t* type) override;
 

@@ -347,12 +347,7 @@ int16_t MapFreeText::mouseUp(VLocation* point, MapPort* port) {
     applyDrag(*point);
     if (resizing && view && view->undoManager())
         view->undoManager()->record(UNDO_RESIZE, this);
-    if (view) {
-        VRectangle now;
-        box(&now);
-        view->update(&now, false);
-        view->update(&oldBounds, false);
-    }
+    repaintMoved();
     return 1;
 }
 

@@ -304,10 +304,7 @@ void MapLink::endFollow(VLocation*, int16_t originSide) {
         return;
     if (!firstMove) {
         recomputeCurve();
-        VRectangle now;
-        bounds(&now);
-        repaint(oldBounds, false);
-        repaint(now, false);
+        repaintMoved();
     }
     originMoving = 0;
     targetMoving = 0;
@@ -447,11 +444,9 @@ void MapLink::takeSnapshot() {
 // ---- Undo ---------------------------------------------------------------------------------
 
 void MapLink::undoMove() {
+    // The undo has moved the anchors back already.
     recomputeCurve();
-    VRectangle now;
-    bounds(&now);
-    repaint(oldBounds, false);
-    repaint(now, false);
+    repaintMoved();
 }
 
 void MapLink::undoResize() {

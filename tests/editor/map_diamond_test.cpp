@@ -90,6 +90,22 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+TEST_F(Diamond, ASizeOfNoneFromAFileIsHarmless) {
+    WfConditional* c = addDiamond(X, Y);
+    c->setWidth(0);
+    c->setHeight(-20);
+    MapDiamond* d = shapeOf<MapDiamond>(c);
+    VLocation p(X, Y), in, out;
+    int16_t type = 0;
+    EXPECT_EQ(d->positionTypeAt(&p, &in, &out, &type), 1);
+    EXPECT_EQ(type, DIAMOND_LEFT); // every corner on the point: the first ends the search
+    EXPECT_EQ(d->hitTest(&p, 1), 0);
+    d->draw(&port);
+    VRectangle b;
+    d->bounds(&b);
+    EXPECT_EQ(b.left(), X - 1);
+}
+
 TEST_F(Diamond, HiddenIsNeverHit) {
     WfConditional* c = addDiamond(X, Y);
     c->hidden = 1;
