@@ -376,16 +376,19 @@ HDC CreateCompatibleDC(HDC hdc) {
     return addDC(std::move(d));
 }
 
-HDC CreateDC(const char* driver, const char*, const char*, const void*) {
+HDC CreateDC(const char* driver, const char* device, const char* output, const void* init) {
     ensureApplication();
     if (!driver || strcasecmp(driver, "DISPLAY") != 0)
-        return 0;
+        return createPrinterDC(driver, device, output, init, false);
     auto d = std::make_unique<DC>();
     d->kind = DcKind::Info;
     return addDC(std::move(d));
 }
 
 HDC CreateIC(const char* driver, const char* device, const char* output, const void* init) {
+    ensureApplication();
+    if (!driver || strcasecmp(driver, "DISPLAY") != 0)
+        return createPrinterDC(driver, device, output, init, true);
     return CreateDC(driver, device, output, init);
 }
 
@@ -401,6 +404,8 @@ BOOL DeleteDC(HDC hdc) {
         auto& list = openRecorders();
         list.erase(std::remove(list.begin(), list.end(), d->recorder.get()), list.end());
     }
+    if (d->technology == DT_RASPRINTER && d->kind != DcKind::Memory)
+        releasePrinterDC(hdc);
     dcTable()[hdc].reset();
     return TRUE;
 }
@@ -439,8 +444,11 @@ int16_t GetDeviceCaps(HDC hdc, int16_t index) {
         w = GetSystemMetrics(SM_CXSCREEN);
         h = GetSystemMetrics(SM_CYSCREEN);
     }
-    if (d->kind != DcKind::Metafile && d->kind != DcKind::Info && d->target &&
-        d->technology == DT_RASPRINTER) {
+    if (d->deviceWidth > 0) {
+        w = d->deviceWidth;
+        h = d->deviceHeight;
+    } else if (d->kind != DcKind::Metafile && d->kind != DcKind::Info && d->target &&
+               d->technology == DT_RASPRINTER) {
         w = d->target->width();
         h = d->target->height();
     }

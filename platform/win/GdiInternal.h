@@ -96,6 +96,18 @@ struct DcState {
     int32_t brushOrgX{0}, brushOrgY{0};
     bool clipped{false};
     QRegion clip; // device units
+    // Nonzero on a printer: a positive font height is a point size, made into logical units
+    // at this many pixels per inch.
+    int16_t fontPointsPerInch{0};
+};
+
+// Takes the texts of a printer's page, which reach the printer as text, not as pixels.
+class TextSink {
+public:
+    virtual ~TextSink() = default;
+    // The text with its cell's top-left corner at (x, y) in device pixels, within the clip.
+    virtual void text(int32_t x, int32_t y, const QString& text, const RealFont& font,
+                      COLORREF color, const QRegion& clip) = 0;
 };
 
 enum class DcKind { Image, Memory, Metafile, Info };
@@ -113,6 +125,10 @@ struct DC {
     int logPixelsY{96};
     int16_t technology{DT_RASDISPLAY};
     std::unique_ptr<MetaRecorder> recorder;
+    // A printer's page size (HORZRES, VERTRES), 0 for every other context; its text sink.
+    int32_t deviceWidth{0};
+    int32_t deviceHeight{0};
+    TextSink* textSink{nullptr};
 };
 
 DC* dc(HDC hdc);
@@ -128,6 +144,11 @@ void setSystemClip(HDC hdc, const QRegion& region);
 QImage* imageOf(HDC hdc);
 // Fixed screen size answered by HORZRES and VERTRES of screen contexts.
 void setScreenSize(int width, int height);
+// Printer device and information contexts, made by the printing layer for any driver but
+// DISPLAY (0 when no printer has the device name), and released with their job.
+HDC createPrinterDC(const char* driver, const char* device, const char* output, const void* devMode,
+                    bool informationOnly);
+void releasePrinterDC(HDC hdc);
 
 // ---- Coordinates ---------------------------------------------------------------------------
 

@@ -108,9 +108,18 @@ std::shared_ptr<RealFont> realizeFont(const DcState& s, const LOGFONT& lf) {
     auto rf = std::make_shared<RealFont>();
     rf->logfont = lf;
     QString family = familyForFace(lf.lfFaceName);
-    int32_t h = lf.lfHeight == 0 ? 12 : std::abs(lengthToDeviceY(s, lf.lfHeight));
+    int32_t height = lf.lfHeight;
+    bool emHeight = height < 0;
+    // On a printer a size is a point size, the height of the letters (em) as a typesetter
+    // means it, in the printer's logical units: header and report texts come out at their
+    // nominal sizes, and a map label scaled down to the map's mapping grows back with it.
+    if (s.fontPointsPerInch > 0 && height > 0) {
+        height = mulDiv(height, s.fontPointsPerInch, 72);
+        emHeight = true;
+    }
+    int32_t h = height == 0 ? 12 : std::abs(lengthToDeviceY(s, height));
     h = std::clamp<int32_t>(h, 1, 2000);
-    int px = lf.lfHeight < 0 ? h : pixelSizeForCell(family, lf, h);
+    int px = emHeight ? h : pixelSizeForCell(family, lf, h);
     rf->qfont = makeQFont(family, px, lf);
     QFontMetrics m(rf->qfont);
     rf->ascent = m.ascent();
@@ -175,15 +184,28 @@ void drawTextAt(DC* d, int32_t x, int32_t y, const char* text, int count, const 
     const DcState& s = d->state;
     QString str = fromWindows1252(text, count);
     int width = textWidthPixels(f, text, count);
+    if (d->textSink) {
+        // The cell background goes into the page; the letters reach the printer as text.
+        if (s.bkMode == OPAQUE) {
+            QPainter back(d->target);
+            back.setClipRegion(area);
+            back.fillRect(QRect(x, y, width, f.height), QColor::fromRgb(toPixel(s.bkColor)));
+        }
+        d->textSink->text(x, y, str, f, s.textColor, area);
+        if (underlineIndex < 0 || underlineIndex >= count)
+            return;
+    }
     QPainter p(d->target);
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setRenderHint(QPainter::TextAntialiasing, false);
     p.setClipRegion(area);
-    if (s.bkMode == OPAQUE)
-        p.fillRect(QRect(x, y, width, f.height), QColor::fromRgb(toPixel(s.bkColor)));
-    p.setFont(f.qfont);
-    p.setPen(QColor::fromRgb(toPixel(s.textColor)));
-    p.drawText(QPoint(x, y + f.ascent), str);
+    if (!d->textSink) {
+        if (s.bkMode == OPAQUE)
+            p.fillRect(QRect(x, y, width, f.height), QColor::fromRgb(toPixel(s.bkColor)));
+        p.setFont(f.qfont);
+        p.setPen(QColor::fromRgb(toPixel(s.textColor)));
+        p.drawText(QPoint(x, y + f.ascent), str);
+    }
     if (underlineIndex >= 0 && underlineIndex < count) {
         int x0 = x + textWidthPixels(f, text, underlineIndex);
         int w = textWidthPixels(f, text + underlineIndex, 1);
