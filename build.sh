@@ -10,7 +10,7 @@ cd "$(dirname "$0")"
 
 packages=(g++ cmake ninja-build pkg-config googletest libgtest-dev libgmock-dev
           qt6-base-dev qt6-qpa-plugins libgl-dev fonts-liberation
-          clang libclang-rt-14-dev libwmf-bin xvfb xdotool imagemagick)
+          clang libclang-rt-14-dev libwmf-bin xvfb xdotool imagemagick gnumeric poppler-utils)
 
 install_missing() {
     local missing=() p
