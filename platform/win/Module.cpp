@@ -7,21 +7,26 @@
 
 #include <algorithm>
 #include <cstring>
+#include <deque>
+#include <iterator>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
 const win::BuiltinModule builtins[] = {
     {"MCL.DLL", win::mclEntry, win::mclExit},
 };
-constexpr size_t builtinCount = sizeof builtins / sizeof builtins[0];
 // Handles of the built-in libraries: the first one's, then one more each.
 constexpr HINSTANCE firstModuleHandle = 0x100;
 constexpr HINSTANCE ERROR_FILE_NOT_FOUND_CODE = 2;
 
 struct State {
-    int16_t uses[builtinCount]{};
+    // The built-in libraries, then those a test added.
+    std::vector<win::BuiltinModule> modules{std::begin(builtins), std::end(builtins)};
+    std::vector<int16_t> uses = std::vector<int16_t>(modules.size(), 0);
+    std::deque<std::string> addedNames;
     std::set<std::string> hidden;
 };
 
@@ -51,14 +56,15 @@ std::string moduleKey(const char* name) {
 
 int indexOf(const char* name) {
     const std::string key = moduleKey(name);
-    for (size_t i = 0; i < builtinCount; ++i)
-        if (key == builtins[i].fileName)
+    const auto& modules = state().modules;
+    for (size_t i = 0; i < modules.size(); ++i)
+        if (key == modules[i].fileName)
             return int(i);
     return -1;
 }
 
 int indexOfHandle(HINSTANCE module) {
-    if (module < firstModuleHandle || module >= firstModuleHandle + builtinCount)
+    if (module < firstModuleHandle || module >= firstModuleHandle + state().modules.size())
         return -1;
     return int(module - firstModuleHandle);
 }
@@ -76,21 +82,23 @@ std::string programFile() {
 
 HINSTANCE LoadLibrary(LPCSTR name) {
     int i = indexOf(name);
-    if (i < 0 || state().hidden.count(builtins[i].fileName))
+    const auto& modules = state().modules;
+    if (i < 0 || state().hidden.count(modules[size_t(i)].fileName))
         return ERROR_FILE_NOT_FOUND_CODE;
     const HINSTANCE module = HINSTANCE(firstModuleHandle + i);
-    if (state().uses[i] == 0 && builtins[i].entry && !builtins[i].entry(module))
+    if (state().uses[size_t(i)] == 0 && modules[size_t(i)].entry &&
+        !modules[size_t(i)].entry(module))
         return ERROR_FILE_NOT_FOUND_CODE;
-    ++state().uses[i];
+    ++state().uses[size_t(i)];
     return module;
 }
 
 void FreeLibrary(HINSTANCE module) {
     int i = indexOfHandle(module);
-    if (i < 0 || state().uses[i] == 0)
+    if (i < 0 || state().uses[size_t(i)] == 0)
         return;
-    if (--state().uses[i] == 0 && builtins[i].exit)
-        builtins[i].exit();
+    if (--state().uses[size_t(i)] == 0 && state().modules[size_t(i)].exit)
+        state().modules[size_t(i)].exit();
 }
 
 int16_t GetModuleFileName(HINSTANCE instance, char* buffer, int16_t size) {
@@ -99,7 +107,7 @@ int16_t GetModuleFileName(HINSTANCE instance, char* buffer, int16_t size) {
     std::string path;
     int i = indexOfHandle(instance);
     if (i >= 0)
-        path = win::programFolder() + builtins[i].fileName;
+        path = win::programFolder() + state().modules[size_t(i)].fileName;
     else if (instance < firstModuleHandle)
         path = programFile();
     else
@@ -118,7 +126,16 @@ namespace win {
 
 int16_t moduleUsage(const char* fileName) {
     int i = indexOf(fileName);
-    return i < 0 ? int16_t(0) : state().uses[i];
+    return i < 0 ? int16_t(0) : state().uses[size_t(i)];
+}
+
+void addModuleForTesting(const BuiltinModule& module) {
+    if (indexOf(module.fileName) >= 0)
+        return;
+    State& s = state();
+    s.addedNames.push_back(moduleKey(module.fileName));
+    s.modules.push_back(BuiltinModule{s.addedNames.back().c_str(), module.entry, module.exit});
+    s.uses.push_back(0);
 }
 
 void hideModuleForTesting(const char* fileName, bool hidden) {

@@ -37,6 +37,9 @@ struct BuiltinModule {
 
 // The uses of a built-in library now; 0 when it is not loaded.
 int16_t moduleUsage(const char* fileName);
+// For tests: a library of the test's own joins the built-in ones (its name as a program
+// loads it); it stays until the program ends.
+void addModuleForTesting(const BuiltinModule& module);
 // For tests: the library cannot be found while hidden.
 void hideModuleForTesting(const char* fileName, bool hidden);
 // The folder of the program's file, with its trailing '/'.
