@@ -109,7 +109,8 @@ void activateChild(HWND client, HWND child) {
 // Moves and sizes that QMdiArea makes (tile, cascade, the user) reach the child's record.
 class SubWindowWatch : public QObject {
 public:
-    explicit SubWindowWatch(HWND child) : child(child) {}
+    // Belongs to the sub-window it watches and goes with it.
+    SubWindowWatch(HWND child, QObject* sub) : QObject(sub), child(child) {}
     bool eventFilter(QObject*, QEvent* e) override {
         Window* w = win::detail::find(child);
         if (!w)
@@ -168,7 +169,7 @@ void mdiAdopt(Window& w) {
     auto* sub = new QMdiSubWindow;
     sub->setWidget(w.frame);
     sub->setAttribute(Qt::WA_DeleteOnClose, false);
-    sub->installEventFilter(new SubWindowWatch(w.hwnd));
+    sub->installEventFilter(new SubWindowWatch(w.hwnd, sub));
     ++c->guard;
     c->area->addSubWindow(sub);
     --c->guard;
