@@ -43,8 +43,29 @@ void SpanSet::add(int32_t y, int32_t x0, int32_t x1) {
     if (x1 <= x0)
         return;
     auto* r = row(y);
-    r->push_back({x0, x1});
-    normalizeRow(*r);
+    // A row stays sorted and merged; most spans come in order along it (a line drawn left to
+    // right, a figure's rows), so they extend or follow its last span without a new sort.
+    if (r->empty() || x0 > r->back().second) {
+        r->push_back({x0, x1});
+        return;
+    }
+    if (x0 >= r->back().first) {
+        r->back().second = std::max(r->back().second, x1);
+        return;
+    }
+    // Elsewhere: into its place, merged with the neighbours it touches.
+    auto at = std::lower_bound(r->begin(), r->end(), std::make_pair(x0, x1));
+    at = r->insert(at, {x0, x1});
+    if (at != r->begin() && std::prev(at)->second >= at->first) {
+        std::prev(at)->second = std::max(std::prev(at)->second, at->second);
+        at = std::prev(r->erase(at));
+    }
+    auto next = std::next(at);
+    while (next != r->end() && next->first <= at->second) {
+        at->second = std::max(at->second, next->second);
+        next = r->erase(next);
+        at = std::prev(next);
+    }
 }
 
 void SpanSet::addSet(const SpanSet& other) {
@@ -504,14 +525,56 @@ SpanSet ellipseInside(const DRect& r, const EllipseGeom& e) {
     return out;
 }
 
-// Pixels of the inside that touch the outside across an edge: the thin outline.
+// The pixels of a row whose centres lie inside the ellipse: one run [x0, x1), empty when
+// x1 <= x0. Found from the ellipse's equation, then settled by the same test as every pixel.
+std::pair<int32_t, int32_t> insideRun(const EllipseGeom& e, int32_t y) {
+    if (e.a <= 0 || e.b <= 0)
+        return {0, 0};
+    const double dy = (y + 0.5 - e.cy) / e.b;
+    const double k = 1.0 - dy * dy;
+    if (k < 0)
+        return {0, 0};
+    const double half = e.a * std::sqrt(k);
+    int32_t x0 = int32_t(std::ceil(e.cx - 0.5 - half));
+    int32_t x1 = int32_t(std::floor(e.cx - 0.5 + half)) + 1;
+    while (x0 < x1 && !e.inside(x0, y))
+        ++x0;
+    while (e.inside(x0 - 1, y))
+        --x0;
+    while (x1 > x0 && !e.inside(x1 - 1, y))
+        --x1;
+    while (x1 > x0 && e.inside(x1, y))
+        ++x1;
+    return {x0, x1};
+}
+
+// Pixels of the inside that touch the outside across an edge: the thin outline. A row's run
+// contributes its two ends and whatever of it the rows above and below do not cover.
 SpanSet ellipseRim(const DRect& r, const EllipseGeom& e) {
     SpanSet out;
-    for (int32_t y = r.t; y < r.b; ++y)
-        for (int32_t x = r.l; x < r.r; ++x)
-            if (e.inside(x, y) && (!e.inside(x - 1, y) || !e.inside(x + 1, y) ||
-                                   !e.inside(x, y - 1) || !e.inside(x, y + 1)))
-                out.addPixel(x, y);
+    if (r.b <= r.t)
+        return out;
+    // The runs of the rows from the one above the box to the one below it.
+    std::vector<std::pair<int32_t, int32_t>> runs;
+    runs.reserve(size_t(r.b - r.t) + 2);
+    for (int32_t y = r.t - 1; y <= r.b; ++y)
+        runs.push_back(insideRun(e, y));
+    for (int32_t y = r.t; y < r.b; ++y) {
+        const auto [x0, x1] = runs[size_t(y - r.t + 1)];
+        if (x1 <= x0)
+            continue;
+        out.add(y, x0, x0 + 1);
+        for (int32_t n : {y - 1, y + 1}) {
+            const auto [n0, n1] = runs[size_t(n - r.t + 1)];
+            if (n1 <= n0) {
+                out.add(y, x0, x1);
+                continue;
+            }
+            out.add(y, x0, std::min(x1, n0));
+            out.add(y, std::max(x0, n1), x1);
+        }
+        out.add(y, x1 - 1, x1);
+    }
     return out;
 }
 
@@ -544,12 +607,68 @@ bool inSweep(double t, double start, double end) {
     return off <= span;
 }
 
+// Whether every angle of a quadrant's closed range [lo, hi] lies in the sweep (1), none does
+// (0), or the sweep starts or ends inside it (-1). Off the start the offset grows with the
+// angle over the range, so its ends decide.
+int quadrantInSweep(double lo, double hi, double start, double end) {
+    if (start == end)
+        return 1;
+    if (start > lo && start <= hi)
+        return -1;
+    if (inSweep(hi, start, end) && inSweep(lo, start, end)) {
+        double span = end - start;
+        if (span < 0)
+            span += 2 * std::numbers::pi;
+        double off = hi - start;
+        if (off < 0)
+            off += 2 * std::numbers::pi;
+        return off <= span ? 1 : -1;
+    }
+    if (!inSweep(lo, start, end) && !inSweep(hi, start, end)) {
+        double span = end - start;
+        if (span < 0)
+            span += 2 * std::numbers::pi;
+        double off = lo - start;
+        if (off < 0)
+            off += 2 * std::numbers::pi;
+        return off > span ? 0 : -1;
+    }
+    return -1;
+}
+
 SpanSet sweepOf(const SpanSet& pixels, const EllipseGeom& e, double start, double end) {
+    // The four quadrants' angle ranges as the angle of a point comes out in each.
+    constexpr double pi = std::numbers::pi;
+    const double bounds[5] = {0, pi / 2, pi, -pi / 2 + 2 * pi, 2 * pi};
+    int whole[4];
+    for (int q = 0; q < 4; ++q)
+        whole[q] = quadrantInSweep(bounds[q], bounds[q + 1], start, end);
     SpanSet out;
     pixels.forEach([&](int32_t y, int32_t x0, int32_t x1) {
-        for (int32_t x = x0; x < x1; ++x)
-            if (inSweep(e.angle(x + 0.5, y + 0.5), start, end))
-                out.addPixel(x, y);
+        // Pixels in the sweep go to the set in runs.
+        int32_t runStart = x0;
+        auto flush = [&](int32_t x) {
+            if (x > runStart)
+                out.add(y, runStart, x);
+        };
+        for (int32_t x = x0; x < x1; ++x) {
+            const double dx = x + 0.5 - e.cx, up = -(y + 0.5 - e.cy);
+            int q = -1;
+            if (dx > 0 && up > 0)
+                q = 0;
+            else if (dx < 0 && up > 0)
+                q = 1;
+            else if (dx < 0 && up < 0)
+                q = 2;
+            else if (dx > 0 && up < 0)
+                q = 3;
+            const int known = q < 0 ? -1 : whole[q];
+            if (known == 1 || (known < 0 && inSweep(e.angle(x + 0.5, y + 0.5), start, end)))
+                continue;
+            flush(x);
+            runStart = x + 1;
+        }
+        flush(x1);
     });
     return out;
 }
@@ -719,7 +838,17 @@ BOOL arcOrPie(HDC hdc, bool pie, int16_t left, int16_t top, int16_t right, int16
     DPoint ps = toDevice(s, xs, ys), pe = toDevice(s, xe, ye);
     double start = e.angle(ps.x, ps.y), end = e.angle(pe.x, pe.y);
     bool pen = s.pen.style != PS_NULL;
-    SpanSet rim = pen ? sweepOf(ellipseOutline(d, r, e), e, start, end) : SpanSet();
+    // The quarters of one ellipse follow one another: its outline is made once for them.
+    static DRect lastBox{0, 0, 0, 0};
+    static int32_t lastWidth = -1;
+    static SpanSet lastOutline;
+    if (pen && (lastBox.l != r.l || lastBox.t != r.t || lastBox.r != r.r || lastBox.b != r.b ||
+                lastWidth != penWidth(s))) {
+        lastOutline = ellipseOutline(d, r, e);
+        lastBox = r;
+        lastWidth = penWidth(s);
+    }
+    SpanSet rim = pen ? sweepOf(lastOutline, e, start, end) : SpanSet();
     if (!pie) {
         if (pen)
             paintSpans(d, rim, toPixel(s.pen.color));
@@ -765,6 +894,15 @@ BOOL PatBlt(HDC hdc, int16_t x, int16_t y, int16_t w, int16_t h, DWORD rop) {
     DRect r = deviceRect(s, x, y, int32_t(x) + w, int32_t(y) + h);
     QRegion area = drawableRegion(d) & QRegion(r.l, r.t, r.r - r.l, r.b - r.t);
     bool mono = targetIsMono(d);
+    if (rop == PATCOPY && s.brush.style == BS_SOLID && !mono) {
+        // A solid brush copied: every pixel of the area takes the same value.
+        const uint32_t v = applyRop3(rop, toPixel(s.brush.color), 0, 0);
+        for (const QRect& q : area)
+            for (int yy = q.top(); yy <= q.bottom(); ++yy)
+                std::fill_n(reinterpret_cast<uint32_t*>(d->target->scanLine(yy)) + q.left(),
+                            q.width(), v);
+        return TRUE;
+    }
     for (const QRect& q : area) {
         for (int yy = q.top(); yy <= q.bottom(); ++yy) {
             auto line = reinterpret_cast<uint32_t*>(d->target->scanLine(yy));

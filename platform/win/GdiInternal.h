@@ -73,6 +73,8 @@ struct RealFont {
     int aveCharWidth{0};
     int maxCharWidth{0};
     bool fixedPitch{false};
+    // What tells this font's text widths from another's: family, pixel size and style.
+    std::string measureKey;
 };
 
 struct DcState {

@@ -15,6 +15,7 @@
 #include <string>
 #include <strings.h>
 #include <tuple>
+#include <unordered_map>
 
 namespace gdi {
 
@@ -105,9 +106,6 @@ int pixelSizeForCell(const QString& family, const LOGFONT& lf, int cell) {
 
 std::shared_ptr<RealFont> realizeFont(const DcState& s, const LOGFONT& lf) {
     ensureApplication();
-    auto rf = std::make_shared<RealFont>();
-    rf->logfont = lf;
-    QString family = familyForFace(lf.lfFaceName);
     int32_t height = lf.lfHeight;
     bool emHeight = height < 0;
     // On a printer a size is a point size, the height of the letters (em) as a typesetter
@@ -119,6 +117,21 @@ std::shared_ptr<RealFont> realizeFont(const DcState& s, const LOGFONT& lf) {
     }
     int32_t h = height == 0 ? 12 : std::abs(lengthToDeviceY(s, height));
     h = std::clamp<int32_t>(h, 1, 2000);
+    // A font is selected again for every label drawn: the same logical font at the same
+    // device height realizes the same, so realizations are kept (dropped once there are many).
+    static std::map<std::string, std::shared_ptr<RealFont>> realized;
+    std::string key(lf.lfFaceName, strnlen(lf.lfFaceName, LF_FACESIZE));
+    for (int v : {int(lf.lfHeight), int(h), int(emHeight), int(lf.lfWeight), int(lf.lfItalic),
+                  int(lf.lfUnderline), int(lf.lfStrikeOut), int(lf.lfCharSet)})
+        key += '/' + std::to_string(v);
+    if (auto it = realized.find(key); it != realized.end())
+        return it->second;
+    if (realized.size() >= 512)
+        realized.clear();
+    auto rf = std::make_shared<RealFont>();
+    realized.emplace(std::move(key), rf);
+    rf->logfont = lf;
+    QString family = familyForFace(lf.lfFaceName);
     int px = emHeight ? h : pixelSizeForCell(family, lf, h);
     rf->qfont = makeQFont(family, px, lf);
     QFontMetrics m(rf->qfont);
@@ -130,6 +143,9 @@ std::shared_ptr<RealFont> realizeFont(const DcState& s, const LOGFONT& lf) {
     rf->aveCharWidth = m.horizontalAdvance(QChar('x'));
     rf->maxCharWidth = m.maxWidth();
     rf->fixedPitch = QFontInfo(rf->qfont).fixedPitch();
+    rf->measureKey = family.toStdString() + '/' + std::to_string(px) + '/' +
+                     std::to_string(int(rf->qfont.weight())) + (rf->qfont.italic() ? "i" : "") +
+                     (rf->qfont.underline() ? "u" : "") + (rf->qfont.strikeOut() ? "s" : "");
     return rf;
 }
 
@@ -148,7 +164,19 @@ std::shared_ptr<RealFont> defaultFont() {
 int textWidthPixels(const RealFont& f, const char* text, int count) {
     if (count <= 0)
         return 0;
-    return QFontMetrics(f.qfont).horizontalAdvance(fromWindows1252(text, count));
+    // The same labels are measured again on every paint: a text in a font measures the same
+    // each time, so the widths are kept (all of them dropped once there are many).
+    static std::unordered_map<std::string, int> widths;
+    std::string key = f.measureKey;
+    key.push_back('\0');
+    key.append(text, size_t(count));
+    if (auto it = widths.find(key); it != widths.end())
+        return it->second;
+    if (widths.size() >= 16384)
+        widths.clear();
+    const int w = QFontMetrics(f.qfont).horizontalAdvance(fromWindows1252(text, count));
+    widths.emplace(std::move(key), w);
+    return w;
 }
 
 } // namespace gdi
