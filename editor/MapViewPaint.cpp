@@ -32,7 +32,7 @@ constexpr int32_t MaxPageSide = 8191;
 constexpr uint32_t SurroundGrey = RGB(192, 192, 192);
 constexpr uint32_t PageLineGrey = RGB(110, 110, 110);
 
-int16_t clamp16(int32_t v) {
+int16_t to16(int32_t v) {
     return int16_t(std::clamp<int32_t>(v, -32768, 32767));
 }
 
@@ -174,11 +174,11 @@ void MapView::initScrolling() {
     sizeOfImage(&cw, &ch);
     VScrollBar* v = vertical();
     VScrollBar* h = horizontal();
-    v->setRange(-int16_t(Margin), clamp16(std::max<int32_t>(-Margin, area.bottom() + Margin - ch)));
+    v->setRange(-int16_t(Margin), to16(std::max<int32_t>(-Margin, area.bottom() + Margin - ch)));
     v->setLineStep(LineStep);
     v->setPageStep(ch);
     v->setPos(0);
-    h->setRange(-int16_t(Margin), clamp16(std::max<int32_t>(-Margin, area.right() + Margin - cw)));
+    h->setRange(-int16_t(Margin), to16(std::max<int32_t>(-Margin, area.right() + Margin - cw)));
     h->setLineStep(LineStep);
     h->setPageStep(cw);
     h->setPos(-int16_t(Margin));
@@ -206,9 +206,9 @@ int16_t MapView::resizeScrollBars(int16_t width, int16_t height) {
     const int32_t m = we * Margin / ve;
     // A client area larger than the map leaves an empty range at its minimum.
     const int16_t vMin = -int16_t(Margin);
-    const int16_t vMax = clamp16(std::max<int32_t>(vMin, area.bottom() - ch + Margin));
-    const int16_t hMin = clamp16(-m);
-    const int16_t hMax = clamp16(std::max<int32_t>(hMin, area.right() + m - cw));
+    const int16_t vMax = to16(std::max<int32_t>(vMin, area.bottom() - ch + Margin));
+    const int16_t hMin = to16(-m);
+    const int16_t hMax = to16(std::max<int32_t>(hMin, area.right() + m - cw));
     int16_t oldHMin = 0;
     h->getRange(&oldHMin, nullptr);
     SendMessage(hwnd(), WM_SETREDRAW, FALSE, 0);
@@ -216,8 +216,8 @@ int16_t MapView::resizeScrollBars(int16_t width, int16_t height) {
     h->setRange(hMin, hMax);
     v->setLineStep(LineStep);
     h->setLineStep(LineStep);
-    h->setPageStep(clamp16(cw));
-    v->setPageStep(clamp16(ch));
+    h->setPageStep(to16(cw));
+    v->setPageStep(to16(ch));
     // A view at the left edge keeps its grey strip at every zoom; any other position stays
     // where it was as far as the new range lets it.
     const int16_t x = scrollX <= oldHMin ? hMin : std::clamp(scrollX, hMin, hMax);
@@ -247,7 +247,7 @@ void scrollContents(HWND hwnd, int32_t mapUnits, int16_t we, int16_t ve, bool ho
         InvalidateRect(hwnd, nullptr, TRUE);
         return;
     }
-    const int16_t d = clamp16(scaled / we);
+    const int16_t d = to16(scaled / we);
     RECT client;
     GetClientRect(hwnd, &client);
     // The palette stays where it is.
@@ -293,8 +293,10 @@ int16_t MapView::resized(int16_t width, int16_t height) {
     return 1;
 }
 
+// Painting fills every exposed pixel with the surround or the map's white, so the
+// background is not filled a first time here.
 int16_t MapView::erased() {
-    return VMdiView::erased();
+    return 1;
 }
 
 void MapView::convertToMap(VRectangle* r) {
@@ -425,8 +427,8 @@ MapMetafile* MapView::makeMetafile(VDisplay* reference, VRectangle* bounds) {
         return metafile;
     mp.setMapMode(MM_ISOTROPIC);
     mp.setWindowOrg(all.left(), all.top());
-    mp.setWindowExt(clamp16(std::max<int32_t>(all.width(), 1)),
-                    clamp16(std::max<int32_t>(all.height(), 1)));
+    mp.setWindowExt(to16(std::max<int32_t>(all.width(), 1)),
+                    to16(std::max<int32_t>(all.height(), 1)));
     mp.useXform(1);
     mp.useFont(fallbackWorkflowFont());
     // As the window shows them: links over the other shapes, nothing drawn selected.
