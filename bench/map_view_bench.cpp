@@ -10,6 +10,7 @@
 #include "model/WfBusProcess.h"
 #include "model/WfWorkflow.h"
 #include "platform/testing/GuiTest.h"
+#include "platform/views/VMdiClient.h"
 #include "platform/win/Paint.h"
 #include "platform/win/Window.h"
 
@@ -52,6 +53,11 @@ struct Fixture {
         app = std::make_unique<KelvoView>(model.get(), nullptr);
         app->move(0, 0, 3960, 3000);
         app->show();
+        guitest::pump();
+        // The main window's own first map goes: the grid is the only one.
+        for (VMdiView* first : app->client()->children())
+            delete first;
+        model->openMaps.removeAll();
         guitest::pump();
         view = new MapView(app.get(), gridMap());
         guitest::pump();

@@ -17,8 +17,11 @@ std::vector<std::pair<int32_t, int32_t>>* SpanSet::row(int32_t y) {
         top = y;
         rows.emplace_back();
     } else if (y < top) {
-        rows.insert(rows.begin(), size_t(top - y), {});
-        top = y;
+        // A line drawn upwards adds its rows one by one above the top: room is made for as
+        // many rows again as there are, so that a long line does not move them each time.
+        const size_t grow = std::max(size_t(top - y), rows.size());
+        rows.insert(rows.begin(), grow, {});
+        top -= int32_t(grow);
     } else if (y >= top + int32_t(rows.size())) {
         rows.resize(size_t(y - top + 1));
     }
