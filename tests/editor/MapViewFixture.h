@@ -15,6 +15,7 @@
 #include "platform/testing/GuiTest.h"
 #include "platform/views/VMdiClient.h"
 #include "platform/views/VMdiView.h"
+#include "platform/win/Printing.h"
 
 #include <gtest/gtest.h>
 
@@ -40,6 +41,8 @@ protected:
         initActStateTables();
         buildActStateCatalogs();
         previousBoxes = setMessageBoxService(&boxes);
+        // No printer: the page comes from the printer service's defaults.
+        printing::setAvailabilityForTesting(printing::Availability::None);
         model = std::make_unique<KelvoModel>();
         app = std::make_unique<KelvoView>(model.get(), nullptr);
         app->show();
@@ -59,6 +62,7 @@ protected:
         model.reset();
         guitest::pump();
         setMessageBoxService(previousBoxes);
+        printing::setAvailabilityForTesting(printing::Availability::System);
         freeActStateCatalogs();
         AppSettings = AppSettingsRecord();
     }
