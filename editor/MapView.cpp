@@ -29,7 +29,9 @@
 #include "platform/views/VMdiAppView.h"
 #include "platform/views/VMdiClient.h"
 #include "platform/views/VNotifier.h"
+#include "platform/win/Icon.h"
 #include "platform/win/Message.h"
+#include "platform/win/Window.h"
 
 #include <algorithm>
 
@@ -127,6 +129,9 @@ MapView::MapView(KelvoView* app, WfBusProcess* map) : VMdiView(app), appView(app
         AppError::report(MSG_NO_MEMORY, MODULE, __LINE__);
         return;
     }
+    // Map windows show the map icon (their class's).
+    if (HICON icon = LoadIcon(notifier().instance(), "iconWfMap"))
+        SetClassWord(hwnd(), GCW_HICON, icon);
     track(true);
     setKeyTable();
     horizontal()->hide();

@@ -247,6 +247,7 @@ protected:
     void bindPalette();
     void checkOnly(const int16_t* commands, int count, int16_t on);
     void convertToMap(VRectangle* deviceRect);
+    void drawMetafile(MapMetafile* metafile, VDisplay* reference, VRectangle& area);
 
     ToolBox* toolBox{nullptr};
     ToolBar* toolBar{nullptr};

@@ -413,6 +413,12 @@ int16_t MapView::paint() {
 
 MapMetafile* MapView::makeMetafile(VDisplay* reference, VRectangle* bounds) {
     auto* metafile = new MapMetafile;
+    // The picture is the same whatever is selected: the shapes are measured and drawn
+    // unselected, and selected again afterwards.
+    VOrdCollect selected;
+    selectedShapes(&selected);
+    for (VObject* o : selected)
+        static_cast<MapShape*>(o)->select(0);
     VRectangle all;
     for (VObject* o : shapes) {
         VRectangle b;
@@ -421,31 +427,30 @@ MapMetafile* MapView::makeMetafile(VDisplay* reference, VRectangle* bounds) {
     }
     if (bounds)
         *bounds = all;
+    drawMetafile(metafile, reference, all);
+    for (VObject* o : selected)
+        static_cast<MapShape*>(o)->select(1);
+    return metafile;
+}
+
+void MapView::drawMetafile(MapMetafile* metafile, VDisplay* reference, VRectangle& all) {
     MapPort mp(metafile, reference);
     mp.setMetafileMode(1);
     if (!mp.open())
-        return metafile;
+        return;
     mp.setMapMode(MM_ISOTROPIC);
     mp.setWindowOrg(all.left(), all.top());
     mp.setWindowExt(to16(std::max<int32_t>(all.width(), 1)),
                     to16(std::max<int32_t>(all.height(), 1)));
     mp.useXform(1);
     mp.useFont(fallbackWorkflowFont());
-    // As the window shows them: links over the other shapes, nothing drawn selected.
-    for (int pass = 0; pass < 2; ++pass) {
+    // As the window shows them: links over the other shapes.
+    for (int pass = 0; pass < 2; ++pass)
         for (VObject* o : shapes) {
             auto* s = static_cast<MapShape*>(o);
-            if (isLink(s) != (pass == 1))
-                continue;
-            const bool wasSelected = s->isSelected();
-            if (wasSelected)
-                s->select(0);
-            s->paintIn(&mp, &all);
-            if (wasSelected)
-                s->select(1);
+            if (isLink(s) == (pass == 1))
+                s->paintIn(&mp, &all);
         }
-    }
     mp.useFont(nullptr);
     mp.close();
-    return metafile;
 }

@@ -5,6 +5,8 @@
 #include "MapBytes.h"
 #include "MapViewFixture.h"
 
+#include "editor/MapDiamond.h"
+#include "editor/MapFreeText.h"
 #include "editor/MapLink.h"
 #include "editor/MapLoop.h"
 #include "editor/MapMetafile.h"
@@ -14,8 +16,10 @@
 #include "model/WfConditional.h"
 #include "model/WfFreeText.h"
 #include "model/WfLink.h"
+#include "model/WfPosition.h"
 #include "platform/base/GlobalMemory.h"
 #include "platform/base/VLocation.h"
+#include "platform/base/VPointArray.h"
 #include "platform/base/VRectangle.h"
 #include "platform/views/VBitMap.h"
 #include "platform/win/ScrollBar.h"
@@ -125,9 +129,94 @@ protected:
             pay->phaseColours[i] = 8;
         auto* note = new WfFreeText("A note");
         note->location.set(620, 420);
+        note->border = 1;
         p->addComponent(note);
-        p->addComponent(new WfFreeText(""));
+        auto* empty = new WfFreeText("");
+        empty->location.set(330, 280);
+        p->addComponent(empty);
+        // A conditional between the first and third loops, and links of every kind.
+        auto* decision = new WfConditional;
+        decision->decision.puts("In stock?");
+        decision->location.set(400, 145);
+        p->addComponent(decision);
+        link(p, order, 1, decision, DIAMOND_LEFT, 6, 0); // normal, green
+        WfLink* onward = link(p, decision, DIAMOND_RIGHT, pay, 0, 1, 0);
+        onward->condition.puts("yes");
+        WfLink* bent = link(p, supply, 2, pay, 3, 8, 2); // exception, red, dotted
+        bent->bendPoints.add(new VLocation(150, -40));
+        bent->bendPoints.add(new VLocation(300, -160));
         return p;
+    }
+    static WfLink* link(WfBusProcess* p, WfComponent* from, int16_t fromPos, WfComponent* to,
+                        int16_t toPos, int32_t colour, int16_t style) {
+        auto* l = new WfLink(p);
+        l->connect(from, new WfPosition(END_ORIGIN, 0, fromPos), to,
+                   new WfPosition(END_TARGET, 0, toPos), 0, 1);
+        l->colour = colour;
+        l->lineStyle = style;
+        return l;
+    }
+    template <class S> static std::vector<S*> shapesOf(MapView* v) {
+        std::vector<S*> out;
+        for (VObject* o : v->allShapes())
+            if (auto* s = dynamic_cast<S*>(o))
+                out.push_back(s);
+        return out;
+    }
+    // A point half-way along a link's curve (between its ends when it is straight).
+    static VLocation midway(MapLink* l) {
+        const MapCurve::Points& pts = l->getCurve().polylinePoints();
+        if (pts.empty())
+            return VLocation();
+        if (pts.size() == 2)
+            return VLocation(int16_t((pts[0].x + pts[1].x) / 2),
+                             int16_t((pts[0].y + pts[1].y) / 2));
+        const MapCurve::Point& p = pts[pts.size() / 2];
+        return VLocation(int16_t(p.x), int16_t(p.y));
+    }
+    // Links, the diamond and the texts where the map puts them, at any zoom.
+    void expectLinksDiamondAndTexts(MapView* v) {
+        std::vector<MapLink*> links = shapesOf<MapLink>(v);
+        ASSERT_EQ(links.size(), 3u);
+        const COLORREF colours[3] = {GREEN, BLACK, RED};
+        for (size_t i = 0; i < links.size(); ++i) {
+            ASSERT_GE(links[i]->getCurve().polylinePoints().size(), 2u) << i;
+            VLocation m = midway(links[i]);
+            EXPECT_TRUE(colourNear(v, m.x(), m.y(), colours[i], 3)) << "link " << i;
+        }
+        // The exception link runs through its bend points' region, far from a straight line.
+        VPointArray points;
+        ASSERT_EQ(links[2]->collectPoints(&points), 1);
+        ASSERT_EQ(points.count(), 4);
+        VRectangle b;
+        links[2]->bounds(&b);
+        EXPECT_LT(b.top(), 300);
+        // The diamond's corners in black, its middle not filled.
+        std::vector<MapDiamond*> diamonds = shapesOf<MapDiamond>(v);
+        ASSERT_EQ(diamonds.size(), 1u);
+        VPointArray corners;
+        diamonds[0]->vertices(&corners, 1);
+        ASSERT_EQ(corners.count(), 4);
+        int black = 0;
+        for (auto& c : corners)
+            black += colourNear(v, c.x, c.y, BLACK, 2);
+        EXPECT_GE(black, 3);
+        // The texts: ink in the note's box, the placeholder in grey in the empty one's.
+        std::vector<MapFreeText*> texts = shapesOf<MapFreeText>(v);
+        ASSERT_EQ(texts.size(), 2u);
+        VRectangle box;
+        texts[0]->box(&box);
+        EXPECT_GT(inkIn(v, box), 10);
+        texts[1]->box(&box);
+        EXPECT_GT(greyIn(v, box), 5);
+    }
+    static int greyIn(MapView* v, const VRectangle& r) {
+        VLocation a = device(v, r.left(), r.top()), b = device(v, r.right(), r.bottom());
+        int n = 0;
+        for (int y = a.y(); y < b.y(); ++y)
+            for (int x = a.x(); x < b.x(); ++x)
+                n += guitest::pixel(v->hwnd(), x, y) == PAGE_LINE;
+        return n;
     }
     MapLoop* loopOf(MapView* v, const char* name) {
         for (VObject* o : v->allShapes())
@@ -295,6 +384,54 @@ TEST_F(MapPaint, AtHalfSizeTheMapIsDrawnAtHalfItsSize) {
     VRectangle box;
     ASSERT_EQ(order->customerBox(&box, nullptr, nullptr), 1);
     EXPECT_GT(inkIn(v, box), 3);
+}
+
+TEST_F(MapPaint, LinksTheDiamondAndTextsStandWhereTheMapPutsThem) {
+    // Pages as large as the window, so that no page line crosses what is checked.
+    app->printer->horzRes = 110;
+    app->printer->vertRes = 85;
+    MapView* v = open(everyKindMap());
+    repaint(v);
+    expectLinksDiamondAndTexts(v);
+    v->zoomOut();
+    v->zoomOut();
+    guitest::pump();
+    expectLinksDiamondAndTexts(v);
+}
+
+TEST_F(MapPaint, LinksAreDrawnOverTheLoopsTheyCross) {
+    WfBusProcess* p = emptyMap("Crossing");
+    WfWorkflow* a = addWorkflow(p, "A", 150, 200);
+    WfWorkflow* b = addWorkflow(p, "B", 450, 200);
+    WfWorkflow* under = addWorkflow(p, "Under", 300, 200);
+    for (int i = 0; i < 4; ++i)
+        under->phaseColours[i] = 8;
+    link(p, a, 1, b, 3, 6, 0);
+    MapView* v = open(p);
+    repaint(v);
+    MapLink* l = shapesOf<MapLink>(v).front();
+    MapLoop* loop = loopOf(v, "Under");
+    const MapCurve::Points& pts = l->getCurve().polylinePoints();
+    ASSERT_GE(pts.size(), 2u);
+    // Where the green link crosses the red loop's ellipse, green wins.
+    const MapBox e = loop->ellipse();
+    const double cx = e.centerX(), cy = e.centerY(), rx = e.width() / 2.0, ry = e.height() / 2.0;
+    int onArc = 0, green = 0, red = 0;
+    for (size_t i = 0; i + 1 < pts.size(); ++i)
+        for (int k = 0; k <= 100; ++k) {
+            const double x = pts[i].x + (pts[i + 1].x - pts[i].x) * k / 100.0;
+            const double y = pts[i].y + (pts[i + 1].y - pts[i].y) * k / 100.0;
+            const double f = ((x - cx) / rx) * ((x - cx) / rx) + ((y - cy) / ry) * ((y - cy) / ry);
+            if (std::abs(f - 1.0) > 0.03)
+                continue;
+            ++onArc;
+            const COLORREF c = mapPixel(v, int16_t(std::lround(x)), int16_t(std::lround(y)));
+            green += c == GREEN;
+            red += c == RED;
+        }
+    ASSERT_GT(onArc, 0) << "the link crosses the loop";
+    EXPECT_GT(green, 0);
+    EXPECT_EQ(red, 0);
 }
 
 TEST_F(MapPaint, ADragOutlineDrawnTwiceLeavesTheImageAsItWas) {
@@ -565,6 +702,17 @@ TEST_F(MapPaint, TheMetafileOfTheMapReadsBackAndDrawsTheSameShapes) {
         VLocation p = arcPoint(order, q);
         EXPECT_TRUE(playedNear(p, expected[q])) << "quadrant " << q;
         EXPECT_TRUE(colourNear(v, p.x(), p.y(), expected[q])) << "quadrant " << q;
+    }
+    for (MapLink* l : shapesOf<MapLink>(v)) {
+        VLocation m = midway(l);
+        const bool inWindow = [&] {
+            for (COLORREF c : {GREEN, BLACK, RED})
+                if (colourNear(v, m.x(), m.y(), c, 3))
+                    return true;
+            return false;
+        }();
+        EXPECT_TRUE(inWindow);
+        EXPECT_TRUE(playedNear(m, GREEN) || playedNear(m, BLACK) || playedNear(m, RED));
     }
     VLocation inside(int16_t(order->ellipse().centerX()), int16_t(order->ellipse().centerY() - 8));
     EXPECT_FALSE(playedNear(inside, RED));

@@ -16,7 +16,10 @@
 #include "model/WfConditional.h"
 #include "model/WfLink.h"
 #include "platform/base/VRectangle.h"
+#include "platform/views/VNotifier.h"
+#include "platform/win/Icon.h"
 #include "platform/win/ScrollBar.h"
+#include "platform/win/Window.h"
 #include "reports/MapPrinter.h"
 
 #include <limits>
@@ -87,6 +90,13 @@ TEST_F(MapViewTest, EveryWindowIsCountedWhileItLives) {
     EXPECT_EQ(openMapCount, 1);
     close(b);
     EXPECT_EQ(openMapCount, 0);
+}
+
+TEST_F(MapViewTest, AMapWindowShowsTheMapIcon) {
+    MapView* v = open(emptyMap());
+    const HICON icon = LoadIcon(notifier().instance(), "iconWfMap");
+    ASSERT_NE(icon, 0);
+    EXPECT_EQ(GetClassWord(v->hwnd(), GCW_HICON), icon);
 }
 
 TEST_F(MapViewTest, AWindowThatCouldNotOpenLeavesTheCountBalanced) {
