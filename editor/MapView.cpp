@@ -100,6 +100,8 @@ MapView::MapView(KelvoView* app, WfBusProcess* map) : VMdiView(app), appView(app
 
     port = new MapPort(this);
     dataDisplay = process ? process->dataDisplay : 0;
+    // A paste from a record without an input model converts nothing.
+    pasteInputModel = process ? process->inputModel : 1;
     toolBar = appView ? appView->toolBar : nullptr;
 
     if (process) {

@@ -16,8 +16,11 @@
 #include "model/WfConditional.h"
 #include "model/WfLink.h"
 #include "platform/base/VRectangle.h"
+#include "platform/views/VMdiClient.h"
 #include "platform/views/VNotifier.h"
 #include "platform/win/Icon.h"
+#include "platform/win/Mdi.h"
+#include "platform/win/Message.h"
 #include "platform/win/ScrollBar.h"
 #include "platform/win/Window.h"
 #include "reports/MapPrinter.h"
@@ -133,6 +136,38 @@ TEST_F(MapViewTest, ANewWindowTakesItsSettingsAndTheMapsDataDisplay) {
     EXPECT_EQ(v->viewFilter, 0);
     EXPECT_EQ(v->pixelsPerInchX, 96);
     EXPECT_EQ(v->businessProcess(), p);
+}
+
+TEST_F(MapViewTest, APasteStartsFromTheMapsOwnInputModel) {
+    for (int16_t model : {0, 1}) {
+        WfBusProcess* p = emptyMap();
+        p->inputModel = model;
+        MapView* v = open(p);
+        EXPECT_EQ(v->pasteInputModel, model);
+    }
+}
+
+TEST_F(MapViewTest, ActivationChecksTheWindowsFilterDataDisplayAndTool) {
+    WfBusProcess* p = emptyMap("First");
+    p->dataDisplay = 2;
+    MapView* a = open(p);
+    a->showExceptionFlow();
+    EXPECT_EQ(a->viewFilter, 2);
+    EXPECT_EQ(a->filterCommand, 303);
+    a->useNormalLinkTool();
+    MapView* b = open(emptyMap("Second"));
+    EXPECT_EQ(app->isCommandChecked(301), 1);
+    EXPECT_EQ(app->isCommandChecked(326), 1);
+    EXPECT_EQ(app->isCommandChecked(401), 1);
+    SendMessage(app->client()->hwnd(), WM_MDIACTIVATE, a->hwnd(), 0);
+    guitest::pump();
+    EXPECT_EQ(app->isCommandChecked(303), 1);
+    EXPECT_EQ(app->isCommandChecked(301), 0);
+    EXPECT_EQ(app->isCommandChecked(325), 1);
+    EXPECT_EQ(app->isCommandChecked(326), 0);
+    EXPECT_EQ(app->isCommandChecked(411), 1);
+    EXPECT_EQ(app->isCommandChecked(401), 0);
+    EXPECT_NE(b, nullptr);
 }
 
 TEST_F(MapViewTest, TheMapsDefaultFontsBecomeTheWindows) {
