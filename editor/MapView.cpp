@@ -34,6 +34,7 @@
 #include "platform/win/Window.h"
 
 #include <algorithm>
+#include <new>
 
 V_DEFINE_CLASS(MapView, VMdiView)
 
@@ -98,7 +99,11 @@ MapView::MapView(KelvoView* app, WfBusProcess* map) : VMdiView(app), appView(app
     background = new VBrush(RGB(255, 255, 255), RGB(255, 255, 255));
     setBackground(background);
 
-    port = new MapPort(this);
+    port = new (std::nothrow) MapPort(this);
+    if (!port) {
+        AppError::report(MSG_NO_MEMORY, MODULE, __LINE__);
+        return;
+    }
     dataDisplay = process ? process->dataDisplay : 0;
     // A paste from a record without an input model converts nothing.
     pasteInputModel = process ? process->inputModel : 1;
@@ -117,7 +122,11 @@ MapView::MapView(KelvoView* app, WfBusProcess* map) : VMdiView(app), appView(app
                                     chosen.italic, 0, 0));
     }
 
-    tool = new MapTool(this);
+    tool = new (std::nothrow) MapTool(this);
+    if (!tool) {
+        AppError::report(MSG_NO_MEMORY, MODULE, __LINE__);
+        return;
+    }
     tool->useCursor();
 
     HWND frameWindow = appView ? appView->hwnd() : 0;
@@ -126,9 +135,9 @@ MapView::MapView(KelvoView* app, WfBusProcess* map) : VMdiView(app), appView(app
     undo = new UndoMgr(this, process);
 
     if (!open(process ? process->title() : "", WS_CLIPCHILDREN)) {
+        // Unbuilt: the main window reports it and discards the window.
         if (maximized && frameWindow)
             SendMessage(frameWindow, WM_SETREDRAW, TRUE, 0);
-        AppError::report(MSG_NO_MEMORY, MODULE, __LINE__);
         return;
     }
     // Map windows show the map icon (their class's).
@@ -270,27 +279,21 @@ void MapView::removeShape(MapShape* shape) {
 MapShape* MapView::makeShape(WfComponent* component) {
     if (!component)
         return nullptr;
+    // A kind outside 0-3, or a component not of its kind's class, has no shape and no message.
     MapShape* shape = nullptr;
-    switch (component->kind) {
-    case KIND_WORKFLOW:
-        if (auto* w = dynamic_cast<WfWorkflow*>(component))
-            shape = new MapLoop(this, w);
-        break;
-    case KIND_LINK:
-        if (auto* l = dynamic_cast<WfLink*>(component))
-            shape = new MapLink(this, l, 1);
-        break;
-    case KIND_CONDITIONAL:
-        if (auto* c = dynamic_cast<WfConditional*>(component))
-            shape = new MapDiamond(this, c);
-        break;
-    case KIND_FREE_TEXT:
-        if (auto* t = dynamic_cast<WfFreeText*>(component))
-            shape = new MapFreeText(this, t);
-        break;
-    default:
-        break;
-    }
+    bool made = true;
+    if (auto* w = dynamic_cast<WfWorkflow*>(component); w && w->kind == KIND_WORKFLOW)
+        shape = new (std::nothrow) MapLoop(this, w);
+    else if (auto* l = dynamic_cast<WfLink*>(component); l && l->kind == KIND_LINK)
+        shape = new (std::nothrow) MapLink(this, l, 1);
+    else if (auto* c = dynamic_cast<WfConditional*>(component); c && c->kind == KIND_CONDITIONAL)
+        shape = new (std::nothrow) MapDiamond(this, c);
+    else if (auto* t = dynamic_cast<WfFreeText*>(component); t && t->kind == KIND_FREE_TEXT)
+        shape = new (std::nothrow) MapFreeText(this, t);
+    else
+        made = false;
+    if (made && !shape)
+        AppError::report(MSG_NO_MEMORY, MODULE, __LINE__);
     return shape;
 }
 

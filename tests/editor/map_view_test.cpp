@@ -106,15 +106,28 @@ TEST_F(MapViewTest, AWindowThatCouldNotOpenLeavesTheCountBalanced) {
     KelvoView noFrame; // no MDI client: the child window cannot be made
     auto* v = new MapView(&noFrame, emptyMap());
     EXPECT_EQ(openMapCount, 1);
+    // Unbuilt, for the main window to report and discard.
     EXPECT_EQ(v->isBuilt(), 0);
-    ASSERT_FALSE(boxes.texts.empty());
-    EXPECT_EQ(boxes.texts.back(), "Cannot continue with application, out of memory");
+    EXPECT_TRUE(boxes.texts.empty());
     delete v;
     EXPECT_EQ(openMapCount, 0);
     MapView* w = open(emptyMap());
     EXPECT_EQ(openMapCount, 1);
     close(w);
     EXPECT_EQ(openMapCount, 0);
+}
+
+TEST_F(MapViewTest, AComponentOfAnotherKindLeavesTheWindowUnbuilt) {
+    WfBusProcess* p = emptyMap();
+    addWorkflow(p, "First", 200, 200);
+    p->addComponent(new WfComponent("Stranger", KIND_UNDEFINED));
+    addWorkflow(p, "After", 400, 200);
+    MapView* v = open(p);
+    EXPECT_EQ(v->isBuilt(), 0);
+    // Shapes are made up to the stranger, which has none; no message is shown.
+    EXPECT_EQ(v->allShapes().count(), 1);
+    EXPECT_EQ(v->makeShape(p->components.at<WfComponent>(1)), nullptr);
+    EXPECT_TRUE(boxes.texts.empty());
 }
 
 TEST_F(MapViewTest, ANewWindowTakesItsSettingsAndTheMapsDataDisplay) {
