@@ -9,6 +9,9 @@
 
 namespace {
 
+const char* const BACK_LINK_ORIGIN = "C:Declare Satisfaction";
+const char* const BACK_LINK_TARGET = "P:Report Completion";
+
 WfWorkflow* addWorkflow(WfBusProcess& map, int number) {
     auto* w = new WfWorkflow(("Workflow " + std::to_string(number)).c_str(), &map);
     w->customer.puts("Customer");
@@ -46,6 +49,8 @@ const char* shapeName(MapShape shape) {
         return "chain";
     case MapShape::tree:
         return "tree";
+    case MapShape::backLinked:
+        return "backLinked";
     default:
         return "shared";
     }
@@ -64,12 +69,16 @@ std::unique_ptr<WfBusProcess> buildMap(MapShape shape, int workflows) {
 
     switch (shape) {
     case MapShape::chain:
+    case MapShape::backLinked:
         if (all.size() > 1) {
             addLink(*map, primary, "P:Agree", all[1], "C:Initiate");
             for (size_t i = 1; i + 1 < all.size(); ++i)
                 addLink(*map, all[i], "Satisfied", all[i + 1], "C:Initiate");
             addLink(*map, all.back(), "C:Declare Satisfaction", primary, "P:Report Completion");
         }
+        if (shape == MapShape::backLinked)
+            for (size_t i = 1; i + 1 < all.size(); ++i)
+                addLink(*map, all[i], BACK_LINK_ORIGIN, primary, BACK_LINK_TARGET);
         break;
     case MapShape::tree:
         for (size_t i = 1; i < all.size(); ++i)

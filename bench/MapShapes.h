@@ -1,5 +1,6 @@
-// Maps generated in code for measuring the analysis: a chain, a tree, and layers of
-// workflows that share their subordinates.
+// Maps generated in code for measuring loading, storing, pasting and the analysis: a chain,
+// a tree, layers of workflows that share their subordinates, and a chain whose workflows all
+// link back to the Primary Workflow.
 #pragma once
 
 #include <memory>
@@ -14,6 +15,9 @@ enum class MapShape {
     // Layers of two workflows; both start both workflows of the next layer, each from a
     // point of its own, and none returns.
     shared,
+    // The chain, with one more link from every workflow back to the Primary Workflow: each
+    // of them gives a finding of its own.
+    backLinked,
 };
 
 const char* shapeName(MapShape shape);

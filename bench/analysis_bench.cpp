@@ -1,21 +1,27 @@
-// Store and load through a map file, then check and recalculate, for generated maps of three
-// shapes; the cost is reported per workflow.
+// Storing, loading (beside a raw read of the same file's bytes), pasting, and checking and
+// recalculating generated maps of four shapes; every time is also reported per workflow.
 #include "MapShapes.h"
 
 #include "foundation/ArtFile.h"
+#include "foundation/StorageSeq.h"
 #include "model/ActStateTables.h"
 #include "model/BasicActState.h"
 #include "model/WfBusProcess.h"
+#include "platform/base/Files.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 std::string mapPath(MapShape shape, int workflows) {
     const auto dir = std::filesystem::temp_directory_path();
@@ -48,51 +54,126 @@ std::unique_ptr<WfBusProcess> load(const std::string& path) {
     return map;
 }
 
-enum class Measure { storeAndLoad, check, both };
+// The least a load has to do: open the file and read its bytes into memory.
+size_t rawRead(const std::string& path, std::vector<uint8_t>& bytes) {
+    OFSTRUCT info;
+    HFILE file = OpenFile(path.c_str(), &info, OF_READ);
+    if (file == HFILE_ERROR)
+        return 0;
+    const LONG size = _llseek(file, 0, FILE_END);
+    bytes.resize(size_t(size > 0 ? size : 0));
+    _llseek(file, 0, FILE_BEGIN);
+    const int32_t got = _lread(file, bytes.data(), uint32_t(bytes.size()));
+    _lclose(file);
+    return got > 0 ? size_t(got) : 0;
+}
+
+double secondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+enum class Measure { store, load, rawRead, check, loadAndCheck, paste };
+
+void perWorkflow(benchmark::State& state, int workflows) {
+    // Seconds per workflow, shown with their SI prefix (u for microseconds).
+    state.counters["per_workflow"] =
+        benchmark::Counter(double(workflows), benchmark::Counter::kIsIterationInvariantRate |
+                                                  benchmark::Counter::kInvert);
+}
 
 void run(benchmark::State& state, MapShape shape, Measure measure) {
     const int workflows = int(state.range(0));
     auto built = buildMap(shape, workflows);
     const std::string path = mapPath(shape, workflows);
-    std::unique_ptr<WfBusProcess> map;
-    if (measure == Measure::check) {
-        if (!store(*built, path) || !(map = load(path))) {
-            state.SkipWithError("the map could not be stored and loaded");
-            return;
-        }
+    if (!store(*built, path)) {
+        state.SkipWithError("the map could not be stored");
+        return;
     }
+    std::unique_ptr<WfBusProcess> map;
+    std::vector<uint8_t> bytes;
     int16_t errors = -1;
+    // A load is timed beside a raw read of the same bytes, interleaved, so that both see the
+    // same machine; the ratio of the two is the load's cost over the disk's.
+    double loadSeconds = 0, rawSeconds = 0;
+    StorageSeq clipboard;
+    if (measure == Measure::paste)
+        clipboard.addObjects(built->components);
+    if (measure == Measure::check && !(map = load(path))) {
+        state.SkipWithError("the map could not be loaded");
+        return;
+    }
     for (auto _ : state) {
-        if (measure != Measure::check) {
-            if (!store(*built, path) || !(map = load(path))) {
-                state.SkipWithError("the map could not be stored and loaded");
-                return;
-            }
+        switch (measure) {
+        case Measure::store:
+            if (!store(*built, path))
+                state.SkipWithError("the map could not be stored");
+            break;
+        case Measure::rawRead:
+            benchmark::DoNotOptimize(rawRead(path, bytes));
+            break;
+        case Measure::load: {
+            state.PauseTiming();
+            const auto rawStart = Clock::now();
+            benchmark::DoNotOptimize(rawRead(path, bytes));
+            rawSeconds += secondsSince(rawStart);
+            map.reset();
+            state.ResumeTiming();
+            const auto loadStart = Clock::now();
+            map = load(path);
+            loadSeconds += secondsSince(loadStart);
+            if (!map)
+                state.SkipWithError("the map could not be loaded");
+            break;
         }
-        if (measure != Measure::storeAndLoad)
+        case Measure::check:
             errors = map->checkAndRecalculate(1);
+            break;
+        case Measure::loadAndCheck:
+            map = load(path);
+            if (!map) {
+                state.SkipWithError("the map could not be loaded");
+                break;
+            }
+            errors = map->checkAndRecalculate(1);
+            break;
+        case Measure::paste: {
+            state.PauseTiming();
+            map = std::make_unique<WfBusProcess>("Pasted into", nullptr);
+            state.ResumeTiming();
+            VOrdCollect pasted;
+            map->restoreComponents(pasted, clipboard);
+            map->pasteComponents(pasted);
+            break;
+        }
+        }
         benchmark::DoNotOptimize(map.get());
     }
     std::remove(path.c_str());
-    // Seconds per workflow, shown with their SI prefix (u for microseconds).
-    state.counters["per_workflow"] =
-        benchmark::Counter(double(workflows), benchmark::Counter::kIsIterationInvariantRate |
-                                                  benchmark::Counter::kInvert);
-    if (measure != Measure::storeAndLoad)
+    perWorkflow(state, workflows);
+    if (measure == Measure::load && rawSeconds > 0)
+        state.counters["load_to_raw_read"] = loadSeconds / rawSeconds;
+    if (measure == Measure::check || measure == Measure::loadAndCheck) {
         state.counters["errors"] = errors;
+        state.counters["findings"] = map && map->findings ? map->findings->count() : 0;
+    }
+    if (measure == Measure::paste)
+        state.counters["components"] = map ? map->components.count() : 0;
 }
 
 void registerAll() {
-    const std::pair<const char*, Measure> measures[] = {{"storeAndLoad", Measure::storeAndLoad},
+    const std::pair<const char*, Measure> measures[] = {{"store", Measure::store},
+                                                        {"rawRead", Measure::rawRead},
+                                                        {"load", Measure::load},
                                                         {"check", Measure::check},
-                                                        {"storeLoadAndCheck", Measure::both}};
-    for (MapShape shape : {MapShape::chain, MapShape::tree, MapShape::shared}) {
+                                                        {"loadAndCheck", Measure::loadAndCheck},
+                                                        {"paste", Measure::paste}};
+    for (MapShape shape :
+         {MapShape::chain, MapShape::tree, MapShape::shared, MapShape::backLinked}) {
         for (const auto& [name, measure] : measures) {
             const std::string title = std::string(name) + "/" + shapeName(shape);
             benchmark::RegisterBenchmark(
                 title.c_str(),
                 [shape = shape, measure = measure](benchmark::State& s) { run(s, shape, measure); })
-                ->Arg(100)
                 ->Arg(1000)
                 ->Arg(10000)
                 ->Unit(benchmark::kMillisecond);
