@@ -1,5 +1,6 @@
-// Storing, loading (beside a raw read of the same file's bytes), pasting, and checking and
-// recalculating generated maps of four shapes; every time is also reported per workflow.
+// Building, storing, loading (beside a raw read of the same file's bytes), pasting into a new
+// map, and checking and recalculating generated maps of four shapes; every time is also
+// reported per workflow.
 #include "MapShapes.h"
 
 #include "foundation/ArtFile.h"
@@ -72,7 +73,7 @@ double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-enum class Measure { store, load, rawRead, check, loadAndCheck, paste };
+enum class Measure { build, store, load, rawRead, check, loadAndCheck, paste };
 
 void perWorkflow(benchmark::State& state, int workflows) {
     // Seconds per workflow, shown with their SI prefix (u for microseconds).
@@ -104,6 +105,10 @@ void run(benchmark::State& state, MapShape shape, Measure measure) {
     }
     for (auto _ : state) {
         switch (measure) {
+        case Measure::build:
+            map.reset();
+            map = buildMap(shape, workflows);
+            break;
         case Measure::store:
             if (!store(*built, path))
                 state.SkipWithError("the map could not be stored");
