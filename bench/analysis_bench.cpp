@@ -166,12 +166,11 @@ void run(benchmark::State& state, MapShape shape, Measure measure) {
 }
 
 void registerAll() {
-    const std::pair<const char*, Measure> measures[] = {{"store", Measure::store},
-                                                        {"rawRead", Measure::rawRead},
-                                                        {"load", Measure::load},
-                                                        {"check", Measure::check},
-                                                        {"loadAndCheck", Measure::loadAndCheck},
-                                                        {"paste", Measure::paste}};
+    const std::pair<const char*, Measure> measures[] = {
+        {"build", Measure::build},     {"store", Measure::store},
+        {"rawRead", Measure::rawRead}, {"load", Measure::load},
+        {"check", Measure::check},     {"loadAndCheck", Measure::loadAndCheck},
+        {"paste", Measure::paste}};
     for (MapShape shape :
          {MapShape::chain, MapShape::tree, MapShape::shared, MapShape::backLinked}) {
         for (const auto& [name, measure] : measures) {
