@@ -48,36 +48,12 @@ int ArtFile::checkMagic() {
     return int16_t(le::get16(word)) == MAP_MAGIC ? 1 : 0;
 }
 
-namespace {
-
-// Larger map files are read record by record from the disk instead of from a copy.
-constexpr LONG WHOLE_READ_LIMIT = 256 * 1024 * 1024;
-
-// The tree of the file, read from a copy of its bytes in memory (as writeRoot, for speed).
-std::unique_ptr<StorageSeq> readWholeTree(HFILE file) {
-    LONG size = _llseek(file, 0, FILE_END);
-    if (size >= 0 && size <= WHOLE_READ_LIMIT) {
-        std::vector<uint8_t> bytes(static_cast<size_t>(size));
-        if (_llseek(file, 0, FILE_BEGIN) == 0 &&
-            _lread(file, bytes.data(), uint32_t(size)) == int32_t(size)) {
-            HFILE copy = dosFile::openMemory(bytes.data(), bytes.size());
-            if (copy != HFILE_ERROR) {
-                auto tree = std::make_unique<StorageSeq>(copy, 0);
-                _lclose(copy);
-                return tree;
-            }
-        }
-    }
-    return std::make_unique<StorageSeq>(file, 0);
-}
-
-} // namespace
-
 StorageSeq* ArtFile::root() {
     if (mode == ART_READ) {
         if (handle <= 0)
             return nullptr;
-        rootSequence = readWholeTree(handle);
+        // The tree is parsed from the file's bytes in memory, read in one transfer.
+        rootSequence = std::make_unique<StorageSeq>(handle, 0);
         // A root without a version item is taken as the program's own format.
         int16_t version = PROGRAM_FORMAT_VERSION;
         rootSequence->get(version, ID_FORMAT_VERSION);
@@ -98,16 +74,12 @@ int32_t ArtFile::writeRoot() {
         return -1;
     // The image is put together in memory and written in one checked write: a tree is
     // thousands of small records, and a system call for each would make saving slow.
-    HFILE image = dosFile::openMemory();
-    if (image == HFILE_ERROR)
-        return rootSequence->writeFile(handle, 0);
+    std::vector<uint8_t> image;
     int32_t end = rootSequence->writeFile(image, 0);
-    const std::vector<uint8_t>* bytes = dosFile::memoryContents(image);
     if (end >= 0 &&
         (_llseek(handle, 0, FILE_BEGIN) != 0 ||
-         _lwrite(handle, bytes->data(), uint32_t(bytes->size())) != int32_t(bytes->size())))
+         _lwrite(handle, image.data(), uint32_t(image.size())) != int32_t(image.size())))
         end = -1;
-    _lclose(image);
     return end;
 }
 

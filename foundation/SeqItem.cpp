@@ -1,5 +1,6 @@
 #include "foundation/SeqItem.h"
 
+#include "foundation/ItemArena.h"
 #include "foundation/StorageSeq.h"
 #include "platform/base/ByteOrder.h"
 #include "platform/base/Files.h"
@@ -327,52 +328,62 @@ int BinItem::readMemory(MemCursor& c) {
         [&c](void* p, uint32_t n) { return cursorRead(c, p, n); });
 }
 
-// ---- readers by type code
+// ---- items of records in memory
 
-namespace {
+bool isItemType(int16_t type) {
+    return type >= CHAR_ITEM && type <= BIN_ITEM;
+}
 
-SeqItem* blankItem(int16_t type) {
+int32_t fixedPayloadLength(int16_t type) {
     switch (type) {
     case CHAR_ITEM:
-        return new CharItem;
+        return 1;
     case INT_ITEM:
-        return new IntItem;
+        return 2;
     case LONG_ITEM:
     case SEQ_ITEM:
-        return new LongItem;
     case FLOAT_ITEM:
-        return new FloatItem;
+        return 4;
     case DOUBLE_ITEM:
-        return new DoubleItem;
-    case STR_ITEM:
-        return new StrItem;
-    case BIN_ITEM:
-        return new BinItem;
+        return 8;
     default:
+        return -1;
+    }
+}
+
+SeqItem* itemOfRecord(const uint8_t* r, ItemArena& arena) {
+    const auto type = int16_t(le::get16(r));
+    const auto id = int32_t(le::get32(r + 2));
+    const uint32_t length = le::get32(r + 6);
+    const int32_t width = fixedPayloadLength(type);
+    if (!isItemType(type) || (width >= 0 && length != uint32_t(width)))
         return nullptr;
+    const uint8_t* p = r + ITEM_HEADER_SIZE;
+    switch (type) {
+    case CHAR_ITEM:
+        return arena.make<CharItem>(type, id, int8_t(p[0]));
+    case INT_ITEM:
+        return arena.make<IntItem>(type, id, int16_t(le::get16(p)));
+    case LONG_ITEM:
+    case SEQ_ITEM:
+        return arena.make<LongItem>(type, id, int32_t(le::get32(p)));
+    case FLOAT_ITEM:
+        return arena.make<FloatItem>(type, id, le::getFloat(p));
+    case DOUBLE_ITEM:
+        return arena.make<DoubleItem>(type, id, le::getDouble(p));
+    case STR_ITEM: {
+        auto* item = arena.make<StrItem>();
+        item->id = id;
+        item->length = length;
+        item->text.puts(reinterpret_cast<const char*>(p), length);
+        return item;
     }
-}
-
-} // namespace
-
-SeqItem* makeItem(int16_t type, HFILE file, uint32_t end, bool* damaged) {
-    SeqItem* item = blankItem(type);
-    if (item && item->readFile(file, end) != 1) {
-        delete item;
-        item = nullptr;
-        if (damaged)
-            *damaged = true;
+    default: {
+        auto* item = arena.make<BinItem>();
+        item->id = id;
+        item->length = length;
+        item->bytes.assign(p, length);
+        return item;
     }
-    return item;
-}
-
-SeqItem* makeItem(int16_t type, MemCursor& cursor, bool* damaged) {
-    SeqItem* item = blankItem(type);
-    if (item && item->readMemory(cursor) != 1) {
-        delete item;
-        item = nullptr;
-        if (damaged)
-            *damaged = true;
     }
-    return item;
 }

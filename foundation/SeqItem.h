@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 
+class ItemArena;
 class StorageSeq;
 
 enum ItemType : int16_t {
@@ -226,7 +227,11 @@ public:
     VByteArray bytes;
 };
 
-// The item for a record's type code, read from the file or cursor; null for a code outside
-// 1000-1007 (nothing is then consumed). *damaged is set when the record could not be read.
-SeqItem* makeItem(int16_t type, HFILE file, uint32_t end, bool* damaged);
-SeqItem* makeItem(int16_t type, MemCursor& cursor, bool* damaged);
+// True for the type codes 1000-1007.
+bool isItemType(int16_t type);
+// The payload length a record of the type must have: its width for a number, -1 (any) for a
+// text, bytes and everything else.
+int32_t fixedPayloadLength(int16_t type);
+// The item of a whole record (header and payload) that lies in memory at record, made in the
+// arena; null for a type code outside 1000-1007 or a number whose length is not its width.
+SeqItem* itemOfRecord(const uint8_t* record, ItemArena& arena);

@@ -1,5 +1,6 @@
 #include "foundation/StorageSeq.h"
 
+#include "foundation/ItemArena.h"
 #include "foundation/WfStorableObject.h"
 #include "platform/base/ByteOrder.h"
 #include "platform/base/Files.h"
@@ -8,16 +9,42 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <unordered_set>
 
 V_DEFINE_CLASS(StorageSeq, VObject)
+
+namespace {
+
+// The nested positions one read has met. Positions inside the image are kept as bits, one
+// per byte of the image; the few beyond it (damage) in a set.
+class PositionSet {
+public:
+    void cover(uint32_t size) { bits.assign(size_t(size) + 1, false); }
+    // True when the position was not met before.
+    bool insert(uint32_t position) {
+        if (position >= bits.size())
+            return beyond.insert(position).second;
+        if (bits[position])
+            return false;
+        bits[position] = true;
+        return true;
+    }
+
+private:
+    std::vector<bool> bits;
+    std::unordered_set<uint32_t> beyond;
+};
+
+} // namespace
 
 // What one read of an image shares across its nested sequences: the positions already read,
 // so that positions which lead back into the image, or that two items share, are read once,
 // and (for a file image) the bytes that headers and records may still take.
 struct StorageSeq::ReadState {
+    explicit ReadState(uint32_t size) : end(size), untaken(size) { visited.cover(size); }
     uint32_t end{0};
     uint32_t untaken{0};
-    std::set<uint32_t> visited;
+    PositionSet visited;
     bool stop{false};
 };
 
@@ -30,12 +57,27 @@ StorageSeq::StorageSeq(HGLOBAL block, uint32_t& offset) {
 }
 
 StorageSeq::~StorageSeq() {
-    items.freeContents();
+    clearItems();
 }
 
-void StorageSeq::append(SeqItem* item) {
-    items.add(item);
+void StorageSeq::append(SeqItem* item, bool pooled) {
+    items.push_back(Slot{item, pooled});
     contentSize += item->recordSize();
+}
+
+// An item of the arena is only destroyed; its memory goes with the arena.
+void StorageSeq::release(const Slot& slot) {
+    if (slot.pooled)
+        slot.item->~SeqItem();
+    else
+        delete slot.item;
+}
+
+void StorageSeq::clearItems() {
+    std::vector<Slot> doomed;
+    doomed.swap(items);
+    for (const Slot& slot : doomed)
+        release(slot);
 }
 
 // ---- adding
@@ -118,14 +160,17 @@ SeqItem* StorageSeq::findItem(int16_t id) {
     const int32_t n = count();
     if (cursor < 0 || cursor >= n)
         cursor = 0;
-    for (int32_t k = 0; k < n; ++k) {
-        int32_t i = (cursor + k) % n;
-        SeqItem* it = item(i);
-        if (it && it->id == wanted) {
+    // From the cursor to the end, then from the first item up to the cursor.
+    for (int32_t i = cursor; i < n; ++i)
+        if (item(i)->id == wanted) {
             cursor = i;
-            return it;
+            return item(i);
         }
-    }
+    for (int32_t i = 0; i < cursor; ++i)
+        if (item(i)->id == wanted) {
+            cursor = i;
+            return item(i);
+        }
     return nullptr;
 }
 
@@ -212,42 +257,42 @@ int StorageSeq::getObject(WfStorableObject* object, int16_t id) {
 
 int32_t StorageSeq::getSeqs(VOrdCollect& sequences, int16_t id) const {
     const int32_t wanted = id;
-    for (VObject* obj : items) {
-        auto* it = static_cast<SeqItem*>(obj);
-        if (it->id == wanted && it->nested())
-            sequences.add(it->nested());
-    }
+    for (const Slot& slot : items)
+        if (slot.item->id == wanted && slot.item->nested())
+            sequences.add(slot.item->nested());
     return sequences.count();
 }
 
 int32_t StorageSeq::getItems(VOrdCollect& found, int16_t id) const {
     const int32_t wanted = id;
-    for (VObject* obj : items) {
-        auto* it = static_cast<SeqItem*>(obj);
-        if (it->id == wanted)
-            found.add(it);
-    }
+    for (const Slot& slot : items)
+        if (slot.item->id == wanted)
+            found.add(slot.item);
     return found.count();
 }
 
 // ---- removing and navigating
 
 int StorageSeq::removeAt(int32_t index) {
-    SeqItem* it = static_cast<SeqItem*>(items.removeAt(index));
-    if (!it)
+    if (index < 0 || index >= count())
         return 0;
-    contentSize -= it->recordSize();
+    const Slot slot = items[size_t(index)];
+    items.erase(items.begin() + index);
+    contentSize -= slot.item->recordSize();
     // The cursor keeps pointing at the item it pointed at, or at a valid index.
     if (index < cursor)
         --cursor;
     if (cursor >= count())
         cursor = count() > 0 ? count() - 1 : 0;
-    delete it;
+    release(slot);
     return 1;
 }
 
 int StorageSeq::remove(SeqItem* it) {
-    return removeAt(items.indexOf(it));
+    for (size_t i = 0; i < items.size(); ++i)
+        if (items[i].item == it)
+            return removeAt(int32_t(i));
+    return 0;
 }
 
 SeqItem* StorageSeq::first() {
@@ -276,7 +321,7 @@ SeqItem* StorageSeq::previous() {
 }
 
 SeqItem* StorageSeq::last() const {
-    return static_cast<SeqItem*>(items.last());
+    return items.empty() ? nullptr : items.back().item;
 }
 
 SeqItem* StorageSeq::itemAt(int32_t index) {
@@ -289,47 +334,185 @@ SeqItem* StorageSeq::itemAt(int32_t index) {
 // ---- file image
 
 namespace {
+
 bool writeAll(HFILE file, const void* bytes, uint32_t n) {
     return _lwrite(file, bytes, n) == int32_t(n);
 }
+
+// Files up to this size are read into memory in one transfer and parsed there; a larger one
+// is read record by record.
+constexpr uint32_t WHOLE_READ_LIMIT = 256 * 1024 * 1024;
+
+// A file image written to the file, field by field as the record layouts list them.
+class FileSink {
+public:
+    explicit FileSink(HFILE file) : file(file) {}
+    bool seek(int32_t position) { return _llseek(file, position, FILE_BEGIN) == position; }
+    LONG tell() { return _llseek(file, 0, FILE_CURRENT); }
+    bool header(const uint8_t* h) {
+        return writeAll(file, h, 2) && writeAll(file, h + 2, 4) && writeAll(file, h + 6, 4);
+    }
+    bool record(SeqItem& item) { return item.writeFile(file) >= 0; }
+
+private:
+    HFILE file;
+};
+
+// A file image put together in memory: the bytes grow to every position written, and a gap
+// left for later records is zero until they fill it.
+class ByteSink {
+public:
+    explicit ByteSink(std::vector<uint8_t>& bytes) : bytes(bytes) {}
+    bool seek(int32_t position) {
+        at = uint32_t(position);
+        return true;
+    }
+    LONG tell() const { return LONG(at); }
+    bool header(const uint8_t* h) {
+        room(SEQ_HEADER_SIZE);
+        std::memcpy(bytes.data() + at, h, SEQ_HEADER_SIZE);
+        at += SEQ_HEADER_SIZE;
+        return true;
+    }
+    bool record(SeqItem& item) {
+        room(item.recordSize());
+        MemCursor c;
+        c.base = bytes.data();
+        c.size = uint32_t(bytes.size());
+        c.offset = at;
+        item.writeMemory(c);
+        at = c.offset;
+        return !c.failed;
+    }
+
+private:
+    void room(uint32_t n) {
+        if (bytes.size() < size_t(at) + n)
+            bytes.resize(size_t(at) + n);
+    }
+    std::vector<uint8_t>& bytes;
+    uint32_t at{0};
+};
+
+// The bytes of an image in memory.
+class ByteSource {
+public:
+    ByteSource(const uint8_t* data, uint32_t size) : data(data), size(size) {}
+    // The n bytes at position, or null when they do not all lie in the image.
+    const uint8_t* fetch(uint32_t position, uint32_t n) const {
+        return position <= size && n <= size - position ? data + position : nullptr;
+    }
+
+private:
+    const uint8_t* data;
+    uint32_t size;
+};
+
+// The bytes of a file too large to be read into memory at once, fetched when asked.
+class FileSource {
+public:
+    explicit FileSource(HFILE file) : file(file) {}
+    const uint8_t* fetch(uint32_t position, uint32_t n) {
+        if (_llseek(file, LONG(position), FILE_BEGIN) != LONG(position))
+            return nullptr;
+        buffer.resize(n);
+        return _lread(file, buffer.data(), n) == int32_t(n) ? buffer.data() : nullptr;
+    }
+
+private:
+    HFILE file;
+    std::vector<uint8_t> buffer;
+};
+
+// The item of the record at position, when all of the record lies before limit, its type code
+// is known and a number has its width; null otherwise.
+template <class Source>
+SeqItem* readRecord(Source& source, uint32_t position, uint32_t limit, ItemArena& arena) {
+    if (position > limit || limit - position < ITEM_HEADER_SIZE)
+        return nullptr;
+    const uint8_t* header = source.fetch(position, ITEM_HEADER_SIZE);
+    if (!header)
+        return nullptr;
+    const auto type = int16_t(le::get16(header));
+    const uint32_t length = le::get32(header + 6);
+    const int32_t width = fixedPayloadLength(type);
+    if (!isItemType(type) || length > limit - position - ITEM_HEADER_SIZE ||
+        (width >= 0 && length != uint32_t(width)))
+        return nullptr;
+    const uint8_t* record = source.fetch(position, ITEM_HEADER_SIZE + length);
+    return record ? itemOfRecord(record, arena) : nullptr;
+}
+
+// An item of the arena that is not kept.
+void discard(SeqItem* item) {
+    item->~SeqItem();
+}
+
 } // namespace
 
 int32_t StorageSeq::writeFile(HFILE file, int32_t position) {
+    FileSink sink(file);
+    return writeFileImage(sink, position);
+}
+
+int32_t StorageSeq::writeFile(std::vector<uint8_t>& bytes, int32_t position) {
+    ByteSink sink(bytes);
+    return writeFileImage(sink, position);
+}
+
+template <class Sink> int32_t StorageSeq::writeFileImage(Sink& sink, int32_t position) {
     if (position < 0)
         return -1;
     int64_t end = int64_t(position) + SEQ_HEADER_SIZE + contentSize;
     if (end > INT32_MAX)
         return -1;
-    if (_llseek(file, position, FILE_BEGIN) != position)
+    if (!sink.seek(position))
         return -1;
     uint8_t h[SEQ_HEADER_SIZE];
     le::put16(h, uint16_t(ownId));
     le::put32(h + 2, contentSize);
     le::put32(h + 6, uint32_t(count()));
-    if (!writeAll(file, h, 2) || !writeAll(file, h + 2, 4) || !writeAll(file, h + 6, 4))
+    if (!sink.header(h))
         return -1;
-    for (VObject* obj : items) {
-        auto* it = static_cast<SeqItem*>(obj);
+    for (const Slot& slot : items) {
+        SeqItem* it = slot.item;
         if (StorageSeq* nested = it->nested()) {
-            LONG here = _llseek(file, 0, FILE_CURRENT);
+            LONG here = sink.tell();
             it->setLong(int32_t(end));
-            int32_t after = nested->writeFile(file, int32_t(end));
-            if (after < 0 || here < 0 || _llseek(file, here, FILE_BEGIN) != here)
+            int32_t after = nested->writeFileImage(sink, int32_t(end));
+            if (after < 0 || here < 0 || !sink.seek(here))
                 return -1;
             end = after;
         }
-        if (it->writeFile(file) < 0)
+        if (!sink.record(*it))
             return -1;
     }
     return int32_t(end);
 }
 
 int StorageSeq::readFile(HFILE file, int32_t position) {
-    ReadState state;
     LONG size = _llseek(file, 0, FILE_END);
-    state.end = size < 0 ? 0 : uint32_t(size);
-    state.untaken = state.end;
-    readFileImage(file, position < 0 ? UINT32_MAX : uint32_t(position), state, 0);
+    const uint32_t end = size < 0 ? 0 : uint32_t(size);
+    if (end <= WHOLE_READ_LIMIT) {
+        // Not zeroed: the read fills every byte or the bytes are not used.
+        std::unique_ptr<uint8_t[]> bytes(new uint8_t[end]);
+        if (_llseek(file, 0, FILE_BEGIN) == 0 && _lread(file, bytes.get(), end) == int32_t(end))
+            return readFile(bytes.get(), end, position);
+    }
+    ReadState state(end);
+    clearItems();
+    arena = std::make_shared<ItemArena>();
+    FileSource source(file);
+    readFileImage(source, position < 0 ? UINT32_MAX : uint32_t(position), state, 0);
+    return 1;
+}
+
+int StorageSeq::readFile(const uint8_t* bytes, uint32_t size, int32_t position) {
+    ReadState state(size);
+    clearItems();
+    arena = std::make_shared<ItemArena>();
+    ByteSource source(bytes, size);
+    readFileImage(source, position < 0 ? UINT32_MAX : uint32_t(position), state, 0);
     return 1;
 }
 
@@ -342,16 +525,15 @@ int StorageSeq::readFile(HFILE file, int32_t position) {
 // sequences that overlap one another cannot make the tree outgrow the file). Each stop marks
 // the sequence damaged, the parent goes on with its next record, and the items read before
 // the stop stay.
-void StorageSeq::readFileImage(HFILE file, uint32_t position, ReadState& state, int depth) {
-    items.freeContents();
+template <class Source>
+void StorageSeq::readFileImage(Source& source, uint32_t position, ReadState& state, int depth) {
+    clearItems();
     contentSize = 0;
     cursor = 0;
     wasDamaged = false;
-    uint8_t h[SEQ_HEADER_SIZE];
+    const uint8_t* h = nullptr;
     if (position > state.end || state.end - position < SEQ_HEADER_SIZE ||
-        state.untaken < SEQ_HEADER_SIZE ||
-        _llseek(file, LONG(position), FILE_BEGIN) != LONG(position) ||
-        _lread(file, h, SEQ_HEADER_SIZE) != int32_t(SEQ_HEADER_SIZE)) {
+        state.untaken < SEQ_HEADER_SIZE || !(h = source.fetch(position, SEQ_HEADER_SIZE))) {
         wasDamaged = true;
         return;
     }
@@ -359,43 +541,36 @@ void StorageSeq::readFileImage(HFILE file, uint32_t position, ReadState& state, 
     ownId = int16_t(le::get16(h));
     const uint64_t recordsEnd = uint64_t(position) + SEQ_HEADER_SIZE + le::get32(h + 2);
     const uint32_t n = le::get32(h + 6);
+    uint32_t at = position + SEQ_HEADER_SIZE;
+    // Room for the records the header counts, as far as the bytes left can hold them.
+    items.reserve(
+        std::min<uint32_t>(n, std::min(state.end - at, state.untaken) / ITEM_HEADER_SIZE));
     for (uint32_t i = 0; i < n; ++i) {
-        LONG at = _llseek(file, 0, FILE_CURRENT);
-        uint8_t code[2];
-        if (at < 0 || _lread(file, code, 2) != 2 || _llseek(file, at, FILE_BEGIN) != at) {
-            wasDamaged = true;
-            return;
-        }
         // The record has to fit in the file and in what is not yet taken.
         const auto limit = uint32_t(std::min<uint64_t>(state.end, uint64_t(at) + state.untaken));
-        bool bad = false;
-        SeqItem* it = makeItem(int16_t(le::get16(code)), file, limit, &bad);
+        SeqItem* it = readRecord(source, at, limit, *arena);
         if (!it) {
             // An unknown code ends this sequence as the format says; it is still damage.
             wasDamaged = true;
             return;
         }
         state.untaken -= it->recordSize();
+        at += it->recordSize();
         if (it->type == SEQ_ITEM) {
             uint32_t nestedAt = uint32_t(it->getLong());
-            LONG after = _llseek(file, 0, FILE_CURRENT);
             if (depth + 1 >= MAX_NESTING || nestedAt < recordsEnd ||
-                !state.visited.insert(nestedAt).second || after < 0) {
-                delete it;
+                !state.visited.insert(nestedAt)) {
+                discard(it);
                 wasDamaged = true;
                 return;
             }
             auto nested = std::make_unique<StorageSeq>();
-            nested->readFileImage(file, nestedAt, state, depth + 1);
+            nested->arena = arena;
+            nested->readFileImage(source, nestedAt, state, depth + 1);
             wasDamaged = wasDamaged || nested->wasDamaged;
             static_cast<LongItem*>(it)->setNested(std::move(nested));
-            if (_llseek(file, after, FILE_BEGIN) != after) {
-                delete it;
-                wasDamaged = true;
-                return;
-            }
         }
-        append(it);
+        append(it, true);
     }
 }
 
@@ -450,8 +625,8 @@ bool StorageSeq::writeMemoryImage(HGLOBAL& block, MemCursor& c) {
     if (!ensureRoom(block, c, SEQ_HEADER_SIZE, MEMORY_IMAGE_STEP) ||
         !cursorWrite(c, h, SEQ_HEADER_SIZE))
         return false;
-    for (VObject* obj : items) {
-        auto* it = static_cast<SeqItem*>(obj);
+    for (const Slot& slot : items) {
+        SeqItem* it = slot.item;
         // The room is tested before every record, so no record passes the block's end.
         if (!ensureRoom(block, c, it->recordSize(), MEMORY_IMAGE_STEP))
             return false;
@@ -469,71 +644,63 @@ bool StorageSeq::writeMemoryImage(HGLOBAL& block, MemCursor& c) {
 }
 
 uint32_t StorageSeq::readMemory(HGLOBAL block, uint32_t offset) {
-    ReadState state;
-    MemCursor c;
-    c.base = static_cast<uint8_t*>(GlobalLock(block));
-    c.size = c.base ? GlobalSize(block) : 0;
-    c.offset = offset;
-    state.end = c.size;
-    items.freeContents();
+    auto* base = static_cast<uint8_t*>(GlobalLock(block));
+    const uint32_t size = base ? GlobalSize(block) : 0;
+    ReadState state(size);
+    clearItems();
     contentSize = 0;
-    if (!c.base) {
+    if (!base) {
         wasDamaged = true;
         return offset;
     }
-    readMemoryImage(c, state, 0);
+    arena = std::make_shared<ItemArena>();
+    readMemoryImage(base, size, offset, state, 0);
     GlobalUnlock(block);
-    return c.offset;
+    return offset;
 }
 
-// Rules for a damaged memory image, enforced here: every copy is bounded by the block's
-// size; a nested offset must lie at or behind the end of the record that names it and be
-// read only once; nesting stops at MAX_NESTING. Any damage (as an unknown type code does by
-// the format) ends the reading of the whole image where it stands; what was read stays.
-void StorageSeq::readMemoryImage(MemCursor& c, ReadState& state, int depth) {
+// Rules for a damaged memory image, enforced here: every record must lie in the block; a
+// nested offset must lie at or behind the end of the record that names it and be read only
+// once; nesting stops at MAX_NESTING. Any damage (as an unknown type code does by the format)
+// ends the reading of the whole image where it stands; what was read stays.
+void StorageSeq::readMemoryImage(const uint8_t* base, uint32_t size, uint32_t& offset,
+                                 ReadState& state, int depth) {
     cursor = 0;
     wasDamaged = false;
-    uint8_t h[SEQ_HEADER_SIZE];
-    if (!cursorRead(c, h, SEQ_HEADER_SIZE)) {
-        c.failed = false;
+    if (offset > size || size - offset < SEQ_HEADER_SIZE) {
         wasDamaged = state.stop = true;
         return;
     }
+    const uint8_t* h = base + offset;
+    offset += SEQ_HEADER_SIZE;
     ownId = int16_t(le::get16(h));
     const uint32_t n = le::get32(h + 6);
+    ByteSource source(base, size);
+    items.reserve(std::min<uint32_t>(n, (size - offset) / ITEM_HEADER_SIZE));
     for (uint32_t i = 0; i < n && !state.stop; ++i) {
-        uint8_t code[2];
-        uint32_t at = c.offset;
-        if (!cursorRead(c, code, 2)) {
-            c.failed = false;
-            c.offset = at;
-            wasDamaged = state.stop = true;
-            return;
-        }
-        c.offset = at;
-        bool bad = false;
-        SeqItem* it = makeItem(int16_t(le::get16(code)), c, &bad);
+        const uint32_t at = offset;
+        SeqItem* it = readRecord(source, at, size, *arena);
         if (!it) {
-            c.failed = false;
-            c.offset = at;
             wasDamaged = state.stop = true;
             return;
         }
+        offset = at + it->recordSize();
         if (it->type == SEQ_ITEM) {
             uint32_t nestedAt = uint32_t(it->getLong());
-            if (depth + 1 >= MAX_NESTING || nestedAt < c.offset || nestedAt > c.size ||
-                !state.visited.insert(nestedAt).second) {
-                delete it;
-                c.offset = at;
+            if (depth + 1 >= MAX_NESTING || nestedAt < offset || nestedAt > size ||
+                !state.visited.insert(nestedAt)) {
+                discard(it);
+                offset = at;
                 wasDamaged = state.stop = true;
                 return;
             }
             auto nested = std::make_unique<StorageSeq>();
-            c.offset = nestedAt;
-            nested->readMemoryImage(c, state, depth + 1);
+            nested->arena = arena;
+            offset = nestedAt;
+            nested->readMemoryImage(base, size, offset, state, depth + 1);
             wasDamaged = wasDamaged || nested->wasDamaged;
             static_cast<LongItem*>(it)->setNested(std::move(nested));
         }
-        append(it);
+        append(it, true);
     }
 }

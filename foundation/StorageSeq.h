@@ -7,8 +7,11 @@
 #include "platform/base/VPathString.h"
 
 #include <cstdint>
+#include <memory>
 #include <set>
+#include <vector>
 
+class ItemArena;
 class WfStorableObject;
 
 // The room a memory image's block starts with and grows by, and the room below which it
@@ -77,12 +80,16 @@ public:
     SeqItem* previous();
     SeqItem* last() const;
     SeqItem* itemAt(int32_t index);
-    int32_t count() const { return items.count(); }
+    int32_t count() const { return int32_t(items.size()); }
 
     // The position after the last byte written, or -1 after a failed write.
     int32_t writeFile(HFILE file, int32_t position);
+    // The same file image, put together in bytes (which grow as needed) instead of a file.
+    int32_t writeFile(std::vector<uint8_t>& bytes, int32_t position);
     // 1; see damaged() for whether the image was whole.
     int readFile(HFILE file, int32_t position);
+    // The same from the file's bytes in memory.
+    int readFile(const uint8_t* bytes, uint32_t size, int32_t position);
     // A new block holding the memory image, owned by the caller; 0 when it cannot be had or
     // the image would pass 65,535 bytes.
     HGLOBAL writeMemory();
@@ -100,12 +107,24 @@ public:
 
 private:
     struct ReadState;
-    void readFileImage(HFILE file, uint32_t position, ReadState& state, int depth);
-    void readMemoryImage(MemCursor& cursor, ReadState& state, int depth);
+    // An item and whether it lives in the arena of the image it was read from.
+    struct Slot {
+        SeqItem* item;
+        bool pooled;
+    };
+    template <class Source>
+    void readFileImage(Source& source, uint32_t position, ReadState& state, int depth);
+    void readMemoryImage(const uint8_t* base, uint32_t size, uint32_t& offset, ReadState& state,
+                         int depth);
     bool writeMemoryImage(HGLOBAL& block, MemCursor& cursor);
-    void append(SeqItem* item);
-    SeqItem* item(int32_t index) const { return items.at<SeqItem>(index); }
+    template <class Sink> int32_t writeFileImage(Sink& sink, int32_t position);
+    void append(SeqItem* item, bool pooled = false);
+    void release(const Slot& slot);
+    void clearItems();
+    SeqItem* item(int32_t index) const { return items[size_t(index)].item; }
 
-    VOrdCollect items;
+    std::vector<Slot> items;
+    // Shared by every sequence read from one image, and kept until the last of them is gone.
+    std::shared_ptr<ItemArena> arena;
     bool wasDamaged{false};
 };
