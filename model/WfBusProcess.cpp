@@ -157,7 +157,12 @@ int16_t WfBusProcess::addComponentWithId(WfComponent* component, int16_t newId) 
 int16_t WfBusProcess::insertComponent(WfComponent* component, int16_t newId) {
     if (!component)
         return 0;
+    const int16_t oldId = component->id;
     component->id = newId;
+    // A component of the list given a new id is found under it, as the list would find it.
+    if (oldId != newId && componentIndex.followed(components) &&
+        componentIndex.find(oldId, components) == component)
+        componentIndex.renumbered(component, oldId);
     component->setOwner(this);
     if (componentById(newId)) {
         // Sent as an event of its own: no out-of-memory box stands in for this one.
@@ -177,7 +182,7 @@ int16_t WfBusProcess::insertComponent(WfComponent* component, int16_t newId) {
                 (modelText(TXT_WORKFLOW_NUMBER).str() + std::to_string(workflowCounter)).c_str());
         }
     }
-    components.add(component);
+    listAdd(component);
     if (countsForAnalysis(component))
         recalcNeeded = 1;
     modified = 1;
@@ -187,7 +192,7 @@ int16_t WfBusProcess::insertComponent(WfComponent* component, int16_t newId) {
 int16_t WfBusProcess::reinsertComponent(WfComponent* component) {
     if (!component)
         return 0;
-    components.add(component);
+    listAdd(component);
     component->setOwner(this);
     if (countsForAnalysis(component))
         recalcNeeded = 1;
@@ -195,7 +200,7 @@ int16_t WfBusProcess::reinsertComponent(WfComponent* component) {
 }
 
 int16_t WfBusProcess::removeComponent(WfComponent* component) {
-    if (!component || !components.remove(component))
+    if (!component || !listRemove(component))
         return 0;
     if (countsForAnalysis(component))
         recalcNeeded = 1;
@@ -212,13 +217,36 @@ int16_t WfBusProcess::removeComponent(WfComponent* component) {
     return 1;
 }
 
-WfComponent* WfBusProcess::componentById(int16_t wanted) const {
-    for (VObject* o : components) {
-        auto* c = static_cast<WfComponent*>(o);
-        if (c->id == wanted)
-            return c;
+void WfBusProcess::listAdd(WfComponent* component) {
+    const bool inStep = componentIndex.followed(components);
+    components.add(component);
+    if (inStep) {
+        componentIndex.add(component);
+        componentIndex.caughtUp(components);
     }
-    return nullptr;
+}
+
+bool WfBusProcess::listRemove(WfComponent* component) {
+    const bool inStep = componentIndex.followed(components);
+    if (!components.remove(component))
+        return false;
+    if (inStep) {
+        componentIndex.remove(component);
+        componentIndex.caughtUp(components);
+    }
+    return true;
+}
+
+WfComponent* WfBusProcess::componentById(int16_t wanted) const {
+    if (!componentIndex.followed(components))
+        componentIndex.rebuild(components);
+    WfComponent* found = componentIndex.find(wanted, components);
+    if (found && found->id != wanted) {
+        // An id changed behind the map's back: the index is made anew.
+        componentIndex.rebuild(components);
+        found = componentIndex.find(wanted, components);
+    }
+    return found;
 }
 
 void WfBusProcess::setOwners() {
@@ -496,13 +524,15 @@ void WfBusProcess::repairIds() {
     bool refused = false;
     for (WfComponent* c : renumber) {
         if (lastId >= LAST_COMPONENT_ID) {
-            components.remove(c);
+            listRemove(c);
             c->free();
             refused = true;
             continue;
         }
         const int16_t old = c->id;
         c->id = ++lastId;
+        if (componentIndex.followed(components))
+            componentIndex.renumbered(c, old);
         // Links follow only where the old id named this one anchor.
         if (!isAnchor(c) || anchorsWithId[old] != 1)
             continue;

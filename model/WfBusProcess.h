@@ -5,6 +5,7 @@
 
 #include "foundation/Date.h"
 #include "foundation/WfStorableObject.h"
+#include "model/ComponentIndex.h"
 #include "model/CycleCost.h"
 #include "model/CycleTime.h"
 #include "platform/base/VOrdCollect.h"
@@ -171,7 +172,8 @@ public:
     int16_t dataDisplay{0};
     int16_t displayWord2{0};
     int16_t displayWord3{0};
-    // Owns its components.
+    // Owns its components. Their ids change only through the business process, which keeps
+    // them indexed; a list changed elsewhere is indexed anew at the next lookup.
     VOrdCollect components;
     VPathString path;
     VString titleText;
@@ -212,9 +214,14 @@ public:
 private:
     void construct();
     void releaseFindings();
+    // The component list, changed by the map itself, in step with its index.
+    void listAdd(WfComponent* component);
+    bool listRemove(WfComponent* component);
     // After a restore: lastId covers every id, and repeated ids and id 0 are given fresh
     // ones.
     void repairIds();
+
+    mutable ComponentIndex componentIndex;
 };
 
 // Inserts one character before position (0: before the first).

@@ -5,11 +5,13 @@
 V_DEFINE_CLASS(VOrdCollect, VObject)
 
 VObject* VOrdCollect::add(VObject* obj) {
+    ++changeCount;
     items.push_back(obj);
     return obj;
 }
 
 VObject* VOrdCollect::insertAt(int32_t index, VObject* obj) {
+    ++changeCount;
     if (index < 0 || index >= count())
         items.push_back(obj);
     else
@@ -28,6 +30,7 @@ VObject* VOrdCollect::removeAt(int32_t index) {
         return nullptr;
     VObject* obj = items[size_t(index)];
     items.erase(items.begin() + index);
+    ++changeCount;
     return obj;
 }
 
@@ -40,6 +43,7 @@ VObject* VOrdCollect::replaceAt(int32_t index, VObject* obj) {
         return nullptr;
     VObject* old = items[size_t(index)];
     items[size_t(index)] = obj;
+    ++changeCount;
     return old;
 }
 
@@ -51,12 +55,14 @@ int32_t VOrdCollect::indexOf(const VObject* obj) const {
 void VOrdCollect::freeContents() {
     std::vector<VObject*> doomed;
     doomed.swap(items);
+    ++changeCount;
     for (VObject* obj : doomed)
         if (obj)
             obj->free();
 }
 
 void VOrdCollect::sort() {
+    ++changeCount;
     std::stable_sort(items.begin(), items.end(),
                      [](const VObject* a, const VObject* b) { return a->compare(b) < 0; });
 }

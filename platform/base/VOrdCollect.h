@@ -28,12 +28,18 @@ public:
     // Index of the element (by identity), -1 when absent.
     int32_t indexOf(const VObject* obj) const;
     bool contains(const VObject* obj) const { return indexOf(obj) >= 0; }
-    void removeAll() { items.clear(); }
+    void removeAll() {
+        items.clear();
+        ++changeCount;
+    }
     // Frees every element and empties the collection.
     void freeContents();
     // Ascending by the elements' compare; equal elements keep their order.
     void sort();
-    void reset() override { items.clear(); }
+    void reset() override { removeAll(); }
+    // Counts the changes of the elements or their order, so that an owner that keeps an index
+    // of them can tell whether someone else changed them.
+    uint32_t changes() const { return changeCount; }
 
     template <class T> T* at(int32_t index) const { return dynamic_cast<T*>(idAt(index)); }
     auto begin() const { return items.begin(); }
@@ -41,4 +47,5 @@ public:
 
 private:
     std::vector<VObject*> items;
+    uint32_t changeCount{0};
 };
