@@ -6,9 +6,11 @@
 #include "model/WfWorkflow.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <memory>
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -25,6 +27,93 @@ bool holdsId(const VOrdCollect& list, int16_t wanted) {
 void appendOnce(VOrdCollect& out, WfComponent* c) {
     if (c && !holdsId(out, c->id))
         out.add(c);
+}
+
+// How many components hold each 16-bit id, and the held ids as bits, so that the next free
+// id is found by words rather than one id at a time.
+class HeldIds {
+public:
+    static constexpr size_t ID_COUNT = 65536;
+
+    void take(int16_t id) {
+        if (holders[uint16_t(id)]++ == 0)
+            bits[uint16_t(id) / 64] |= uint64_t(1) << (uint16_t(id) % 64);
+    }
+    void release(int16_t id) {
+        if (holders[uint16_t(id)] > 0 && --holders[uint16_t(id)] == 0)
+            bits[uint16_t(id) / 64] &= ~(uint64_t(1) << (uint16_t(id) % 64));
+    }
+    bool holds(int16_t id) const { return holders[uint16_t(id)] > 0; }
+    // The first candidate from this one on whose 16-bit id nobody holds, counting up as the
+    // ids wrap; past the last id when every id is held.
+    int32_t nextFree(int32_t candidate) const {
+        const uint32_t start = uint16_t(candidate);
+        for (uint32_t step = 0; step < ID_COUNT + 64;) {
+            const uint32_t at = (start + step) % ID_COUNT;
+            const uint64_t free = ~bits[at / 64] >> (at % 64);
+            if (free) {
+                const uint32_t skip = step + uint32_t(std::countr_zero(free));
+                if (skip < ID_COUNT)
+                    return candidate + int32_t(skip);
+                break;
+            }
+            step += 64 - at % 64;
+        }
+        return LAST_COMPONENT_ID + 1;
+    }
+
+private:
+    std::vector<uint32_t> holders = std::vector<uint32_t>(ID_COUNT);
+    std::vector<uint64_t> bits = std::vector<uint64_t>(ID_COUNT / 64);
+};
+
+// The pasted links by the ids their ends name now, kept as the ends are pointed at new ids.
+class LinkEnds {
+public:
+    void add(WfLink* link) {
+        byOrigin[link->originId].push_back(link);
+        byTarget[link->targetId].push_back(link);
+    }
+    // Every link whose end names from names to instead.
+    void repoint(int16_t from, int16_t to) {
+        move(byOrigin, from, to, [to](WfLink* link) { link->setOriginId(to); });
+        move(byTarget, from, to, [to](WfLink* link) { link->setTargetId(to); });
+    }
+    // The links with an end that names the id.
+    std::vector<WfLink*> touching(int16_t id) const {
+        std::vector<WfLink*> found;
+        for (const auto* ends : {&byOrigin, &byTarget})
+            if (auto it = ends->find(id); it != ends->end())
+                found.insert(found.end(), it->second.begin(), it->second.end());
+        return found;
+    }
+
+private:
+    using Ends = std::unordered_map<int16_t, std::vector<WfLink*>>;
+    template <class Set> static void move(Ends& ends, int16_t from, int16_t to, Set set) {
+        auto it = ends.find(from);
+        if (it == ends.end() || from == to)
+            return;
+        std::vector<WfLink*> links = std::move(it->second);
+        ends.erase(it);
+        for (WfLink* link : links)
+            set(link);
+        std::vector<WfLink*>& there = ends[to];
+        there.insert(there.end(), links.begin(), links.end());
+    }
+    Ends byOrigin;
+    Ends byTarget;
+};
+
+// Leaves in the collection, in their order, the elements that keep says to keep.
+template <class Keep> void keepOnly(VOrdCollect& list, Keep keep) {
+    std::vector<VObject*> kept;
+    for (VObject* o : list)
+        if (keep(o))
+            kept.push_back(o);
+    list.removeAll();
+    for (VObject* o : kept)
+        list.add(o);
 }
 } // namespace
 
@@ -71,40 +160,45 @@ void WfBusProcess::reorderComponents(const int16_t* slots, const int16_t* order,
     std::vector<VObject*> moved;
     for (int16_t k = 0; k < n; ++k)
         moved.push_back(components.idAt(order[k]));
+    // The same components with the same ids: the index stays as it is.
+    const bool inStep = componentIndex.followed(components);
     for (int16_t k = 0; k < n; ++k)
         components.replaceAt(slots[k], moved[size_t(k)]);
+    if (inStep)
+        componentIndex.caughtUp(components);
 }
 
 int16_t WfBusProcess::renumberPasted(VOrdCollect& pasted) {
     int32_t maxId = lastId;
-    auto held = [&](int32_t candidate) {
-        return componentById(int16_t(candidate)) || holdsId(pasted, int16_t(candidate));
-    };
+    HeldIds held;
+    for (VObject* o : components)
+        held.take(static_cast<WfComponent*>(o)->id);
+    LinkEnds ends;
+    for (VObject* o : pasted) {
+        held.take(static_cast<WfComponent*>(o)->id);
+        if (auto* link = dynamic_cast<WfLink*>(o))
+            ends.add(link);
+    }
     std::vector<WfComponent*> refused;
     for (VObject* o : pasted) {
         auto* c = static_cast<WfComponent*>(o);
         const int16_t old = c->id;
         int32_t candidate = int32_t(old) + lastId + 1;
-        while (candidate <= LAST_COMPONENT_ID && held(candidate))
-            ++candidate;
+        if (candidate <= LAST_COMPONENT_ID && held.holds(int16_t(candidate)))
+            candidate = held.nextFree(candidate);
         // Past the last 16-bit id the component cannot come in; it keeps its old id, which
         // no new id takes, until it leaves below.
         if (candidate > LAST_COMPONENT_ID || candidate <= 0) {
             refused.push_back(c);
             continue;
         }
+        held.release(old);
         c->id = int16_t(candidate);
+        held.take(c->id);
         maxId = std::max(maxId, candidate);
         if (c->kind != KIND_WORKFLOW && c->kind != KIND_CONDITIONAL)
             continue;
-        for (VObject* lo : pasted) {
-            if (auto* link = dynamic_cast<WfLink*>(lo)) {
-                if (link->originId == old)
-                    link->setOriginId(c->id);
-                if (link->targetId == old)
-                    link->setTargetId(c->id);
-            }
-        }
+        ends.repoint(old, c->id);
     }
     if (!refused.empty()) {
         AppError::report(MSG_NO_MORE_IDS, "wfbusprc", 1520);
@@ -113,15 +207,12 @@ int16_t WfBusProcess::renumberPasted(VOrdCollect& pasted) {
         for (WfComponent* r : refused) {
             if (r->kind != KIND_WORKFLOW && r->kind != KIND_CONDITIONAL)
                 continue;
-            for (VObject* o : pasted)
-                if (auto* link = dynamic_cast<WfLink*>(o);
-                    link && (link->originId == r->id || link->targetId == r->id))
-                    leaving.insert(link);
+            for (WfLink* link : ends.touching(r->id))
+                leaving.insert(link);
         }
-        for (WfComponent* c : leaving) {
-            pasted.remove(c);
+        keepOnly(pasted, [&](VObject* o) { return !leaving.count(static_cast<WfComponent*>(o)); });
+        for (WfComponent* c : leaving)
             c->free();
-        }
     }
     if (!pasted.empty())
         lastId = int16_t(maxId);
@@ -129,19 +220,25 @@ int16_t WfBusProcess::renumberPasted(VOrdCollect& pasted) {
 }
 
 int16_t WfBusProcess::pasteComponents(VOrdCollect& pasted) {
-    std::set<int16_t> ids;
+    std::vector<bool> ids(HeldIds::ID_COUNT);
     for (VObject* o : pasted) {
         auto* c = static_cast<WfComponent*>(o);
-        ids.insert(c->id);
+        ids[uint16_t(c->id)] = true;
         if (auto* w = dynamic_cast<WfWorkflow*>(c))
             w->primary = 0;
     }
+    // Links whose ends were not copied, dropped from the last one back.
+    std::vector<WfLink*> dropped;
     for (int32_t i = pasted.count(); i-- > 0;) {
         auto* link = pasted.at<WfLink>(i);
-        if (link && (!ids.count(link->originId) || !ids.count(link->targetId))) {
-            pasted.removeAt(i);
+        if (link && (!ids[uint16_t(link->originId)] || !ids[uint16_t(link->targetId)]))
+            dropped.push_back(link);
+    }
+    if (!dropped.empty()) {
+        const std::set<VObject*> gone(dropped.begin(), dropped.end());
+        keepOnly(pasted, [&](VObject* o) { return !gone.count(o); });
+        for (WfLink* link : dropped)
             link->free();
-        }
     }
     renumberPasted(pasted);
     for (int32_t i = 0; i < pasted.count();) {
