@@ -7,7 +7,9 @@
 #include "model/WfWorkflow.h"
 
 #include <string>
+#include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -50,6 +52,28 @@ void fileNameClash(WfBusProcess& process, WfWorkflow* wf) {
     finding->addArgument(wf->name.gets());
     process.addError(finding);
 }
+
+// A finding's key: what LinkError::isEqual compares (code, component and argument texts),
+// mixed into one number.
+struct FindingHash {
+    size_t operator()(const VObject* o) const {
+        auto* f = dynamic_cast<const LinkError*>(o);
+        if (!f)
+            return std::hash<const VObject*>()(o);
+        size_t h = std::hash<int16_t>()(f->code);
+        auto mix = [&h](size_t v) { h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2); };
+        mix(std::hash<const void*>()(f->component));
+        mix(f->arguments ? size_t(f->argumentCount()) + 1 : 0);
+        for (int16_t i = 0; i < f->argumentCount(); ++i)
+            if (const char* text = f->argumentAt(i))
+                mix(std::hash<std::string_view>()(text));
+        return h;
+    }
+};
+
+struct SameFinding {
+    bool operator()(const VObject* a, const VObject* b) const { return a->isEqual(b); }
+};
 
 } // namespace
 
@@ -98,18 +122,26 @@ int16_t WfBusProcess::removeDuplicateErrors() {
     if (!findings)
         return 0;
     const int32_t before = findings->count();
-    for (int32_t j = 0; j < findings->count(); ++j) {
-        VObject* kept = findings->idAt(j);
-        for (int32_t k = j + 1; k < findings->count();) {
-            VObject* other = findings->idAt(k);
-            if (kept->isEqual(other)) {
-                findings->removeAt(k);
-                other->free();
-            } else {
-                ++k;
-            }
-        }
+    // Equal findings share a key; the first of each key stays in its place, every later one
+    // goes, as comparing each finding with every earlier one would leave them.
+    std::unordered_set<const VObject*, FindingHash, SameFinding> kept;
+    kept.reserve(size_t(before));
+    std::vector<VObject*> left;
+    std::vector<VObject*> doomed;
+    left.reserve(size_t(before));
+    for (VObject* f : *findings) {
+        if (kept.insert(f).second)
+            left.push_back(f);
+        else
+            doomed.push_back(f);
     }
+    if (doomed.empty())
+        return 0;
+    findings->removeAll();
+    for (VObject* f : left)
+        findings->add(f);
+    for (VObject* f : doomed)
+        f->free();
     return int16_t(before - findings->count());
 }
 
