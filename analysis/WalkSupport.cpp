@@ -333,7 +333,7 @@ void truncateVisitedTo(int32_t depth) {
     if (pass)
         pass->visited.truncate(depth);
     else
-        WfWorkflow::truncateVisited(int16_t(depth));
+        WfWorkflow::truncateVisited(depth);
 }
 
 void markVisited(int16_t onPath) {

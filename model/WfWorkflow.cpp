@@ -40,7 +40,7 @@ std::unique_ptr<VisitedEntry> VisitedStack::pop() {
     return e;
 }
 
-VisitedEntry* VisitedStack::at(int16_t position) const {
+VisitedEntry* VisitedStack::at(int32_t position) const {
     if (position < 0 || position >= depth())
         return nullptr;
     return entries[size_t(position)].get();
@@ -65,7 +65,7 @@ int16_t WfWorkflow::isVisitedOnPath(const WfWorkflow* workflow) {
     return 0;
 }
 
-void WfWorkflow::truncateVisited(int16_t depth) {
+void WfWorkflow::truncateVisited(int32_t depth) {
     auto& e = visitedWorkflows.entries;
     if (depth < 0)
         depth = 0;
@@ -239,8 +239,13 @@ void WfWorkflow::restore(StorageSeq& seq) {
     seq.get(type, ID_WF_TYPE);
     seq.get(customer, ID_WF_CUSTOMER);
     seq.get(performer, ID_WF_PERFORMER);
-    if (seq.get(legacyObserver, ID_WF_LEGACY_OBSERVER))
-        observers.add(new VString(legacyObserver.gets()));
+    // Kept as the observer list keeps its entries: a blank one, or one that is no text, is no
+    // observer (a map would otherwise gain one when opened and lose it when saved).
+    if (seq.get(legacyObserver, ID_WF_LEGACY_OBSERVER)) {
+        const SeqItem* item = seq.findItem(ID_WF_LEGACY_OBSERVER);
+        if (item && item->type == STR_ITEM && !isBlankText(legacyObserver.gets()))
+            observers.add(new VString(legacyObserver.gets()));
+    }
     seq.get(formName, ID_WF_LEGACY_FORM_NAME);
     seq.getObject(&legacyNegotiationTime, ID_WF_LEGACY_NEGOTIATION);
     cycleTimes.entries[1] = legacyNegotiationTime;

@@ -62,9 +62,9 @@ public:
     void push(int16_t workflowId, int16_t onPath = 0);
     // The top entry, taken off; null when empty.
     std::unique_ptr<VisitedEntry> pop();
-    int16_t depth() const { return int16_t(entries.size()); }
+    int32_t depth() const { return int32_t(entries.size()); }
     bool empty() const { return entries.empty(); }
-    VisitedEntry* at(int16_t position) const;
+    VisitedEntry* at(int32_t position) const;
     VisitedEntry* top() const { return entries.empty() ? nullptr : entries.back().get(); }
     void clear() { entries.clear(); }
 
@@ -109,7 +109,7 @@ public:
 
     static void markVisitedFrame(int16_t onPath);
     static int16_t isVisitedOnPath(const WfWorkflow* workflow);
-    static void truncateVisited(int16_t depth);
+    static void truncateVisited(int32_t depth);
     static void popVisitedMarker();
 
     // Filled by the analysis.

@@ -73,7 +73,7 @@ std::string snapshot(WfBusProcess& map) {
         }
     }
     out << "visited";
-    for (int16_t i = 0; i < visitedWorkflows.depth(); ++i)
+    for (int32_t i = 0; i < visitedWorkflows.depth(); ++i)
         out << ' ' << visitedWorkflows.at(i)->workflowId << '/' << visitedWorkflows.at(i)->onPath;
     return out.str();
 }
@@ -177,6 +177,38 @@ std::unique_ptr<WfBusProcess> buildFeatureMap(bool withError) {
 TEST_F(WalkShortcuts, AMapOfManyFeaturesGivesTheSameResults) {
     expectSameBothWays("consistent", [] { return buildFeatureMap(false); });
     expectSameBothWays("with an error", [] { return buildFeatureMap(true); });
+}
+
+// A walk as deep as a map of many thousand workflows: the stack's height passes 16 bits.
+TEST_F(WalkShortcuts, TheVisitedStackCountsPastAShortHeight) {
+    const int32_t tall = 40000;
+    for (bool shortcuts : {false, true}) {
+        walkOptions.shortcuts = shortcuts;
+        clearVisited();
+        PassScope pass(*map);
+        for (int32_t i = 0; i < tall; ++i)
+            pushVisited(int16_t(1 + i % 3000), 1);
+        EXPECT_EQ(visitedHeight(), tall) << shortcuts;
+        truncateVisitedTo(tall - 5);
+        EXPECT_EQ(visitedHeight(), tall - 5) << shortcuts;
+        truncateVisitedTo(33000);
+        EXPECT_EQ(visitedHeight(), 33000) << shortcuts;
+        pushVisited(7, 1);
+        EXPECT_EQ(visitedHeight(), 33001) << shortcuts;
+        clearVisited();
+        EXPECT_EQ(visitedHeight(), 0) << shortcuts;
+    }
+    // The model's own stack, as the plain walk leaves it and the pass copies it back.
+    visitedWorkflows.clear();
+    for (int32_t i = 0; i < tall; ++i)
+        visitedWorkflows.push(int16_t(1 + i % 3000), 1);
+    EXPECT_EQ(visitedWorkflows.depth(), tall);
+    ASSERT_NE(visitedWorkflows.at(tall - 1), nullptr);
+    EXPECT_EQ(visitedWorkflows.at(tall - 1)->workflowId, int16_t(1 + (tall - 1) % 3000));
+    WfWorkflow::truncateVisited(35000);
+    EXPECT_EQ(visitedWorkflows.depth(), 35000);
+    EXPECT_EQ(visitedWorkflows.at(35000), nullptr);
+    visitedWorkflows.clear();
 }
 
 TEST_F(WalkShortcuts, ABudgetBoundsAMapThatStartsTheSameWorkflowsAlongEverMorePaths) {
