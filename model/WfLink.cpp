@@ -356,7 +356,9 @@ void WfLink::restore(StorageSeq& seq) {
         from->getItems(items, ID_LINK_BEND_POINT);
         for (VObject* o : items) {
             auto* item = static_cast<SeqItem*>(o);
-            if (item->type != LONG_ITEM)
+            // A point stored as a 16-bit number is its 32-bit value all the same: y is the
+            // sign of x then.
+            if (item->type != LONG_ITEM && item->type != INT_ITEM)
                 continue;
             int16_t x = 0, y = 0;
             unpackBendPoint(item->getLong(), x, y);

@@ -146,6 +146,26 @@ TEST_F(Links, BendPointsByFormatVersion) {
     formatVersion = saved;
 }
 
+TEST_F(Links, ABendPointStoredAsA16BitNumberIsAPointToo) {
+    // x is the low half of the number as a 32-bit value, y its high half: the sign of x.
+    StorageSeq seq;
+    auto* nested = new StorageSeq;
+    nested->add(int16_t(25), int32_t(ID_LINK_BEND_POINT));
+    nested->add(int16_t(-3), int32_t(ID_LINK_BEND_POINT));
+    nested->add("not a point", ID_LINK_BEND_POINT);
+    nested->add(packBendPoint(4, 9), int32_t(ID_LINK_BEND_POINT));
+    seq.addSeq(nested, ID_LINK_BEND_POINTS);
+    const int16_t saved = formatVersion;
+    formatVersion = PROGRAM_FORMAT_VERSION;
+    WfLink l;
+    l.restore(seq);
+    formatVersion = saved;
+    const VLocation expected[] = {{25, 0}, {-3, -1}, {4, 9}};
+    ASSERT_EQ(l.bendPoints.count(), 3);
+    for (int32_t i = 0; i < 3; ++i)
+        EXPECT_TRUE(l.bendPoints.at<VLocation>(i)->isEqual(&expected[i])) << i;
+}
+
 TEST_F(Links, StoredCodesOfTheEnds) {
     WfBusProcess p;
     WfWorkflow* a = addWorkflow(p, "A");

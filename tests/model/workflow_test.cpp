@@ -5,6 +5,7 @@
 
 #include "ModelTestSupport.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -88,6 +89,32 @@ TEST_F(Workflows, ObserversOldAndNew) {
     EXPECT_EQ(observerNames(v), (std::vector<std::string>{"Dee"}));
     EXPECT_STREQ(v.formName.gets(), "Form A");
     EXPECT_STREQ(v.legacyObserver.gets(), "Dee");
+}
+
+TEST_F(Workflows, ABlankOlderObserverIsNoObserver) {
+    struct Case {
+        const char* what;
+        std::function<void(StorageSeq&)> item;
+        std::vector<std::string> observers;
+    } cases[] = {
+        {"empty", [](StorageSeq& s) { s.add("", ID_WF_LEGACY_OBSERVER); }, {}},
+        {"blanks", [](StorageSeq& s) { s.add("   ", ID_WF_LEGACY_OBSERVER); }, {}},
+        {"a number", [](StorageSeq& s) { s.add(int16_t(7), ID_WF_LEGACY_OBSERVER); }, {}},
+        {"a name", [](StorageSeq& s) { s.add(" Eve", ID_WF_LEGACY_OBSERVER); }, {" Eve"}},
+    };
+    for (const Case& c : cases) {
+        StorageSeq old;
+        c.item(old);
+        WfWorkflow w(nullptr);
+        w.restore(old);
+        EXPECT_EQ(observerNames(w), c.observers) << c.what;
+        // Saved and opened again, the workflow has the same observers.
+        StorageSeq saved;
+        w.store(saved);
+        WfWorkflow again(nullptr);
+        again.restore(saved);
+        EXPECT_EQ(observerNames(again), c.observers) << c.what;
+    }
 }
 
 TEST_F(Workflows, OlderPhaseTimesComeIntoTheEntries) {
