@@ -56,15 +56,15 @@ void CostNEffort::checkCycleTimes(int16_t startAct) const {
     CycleTime total;
     reconcileTimes(startAct, total, computed, &rec, nullptr);
 
-    auto spec = [&](int16_t phase) { return isTimeSpecified(phase) == 1; };
+    auto isEntered = [&](int16_t phase) { return isTimeSpecified(phase) == 1; };
     bool performanceFixed;
     bool completionFixed;
     if (inputModelOf(owner) == 0) {
-        performanceFixed = spec(2);
-        completionFixed = spec(2) && spec(1);
+        performanceFixed = isEntered(2);
+        completionFixed = isEntered(2) && isEntered(1);
     } else {
-        completionFixed = spec(4);
-        performanceFixed = spec(4) && (spec(1) || spanFlags[1] == SpanFlag::unused);
+        completionFixed = isEntered(4);
+        performanceFixed = isEntered(4) && (isEntered(1) || spanFlags[1] == SpanFlag::unused);
     }
 
     for (int16_t s = 0; s <= PhaseSpan::negotiationToAcceptance; ++s) {
@@ -77,32 +77,32 @@ void CostNEffort::checkCycleTimes(int16_t startAct) const {
         case 0:
         case 3:
             r = rec[s];
-            mayBeShorter = isFixed = spec(s);
+            mayBeShorter = isFixed = isEntered(s);
             break;
         case 1:
             r = rec[1];
-            mayBeShorter = spec(1) || spec(4);
-            isFixed = spec(1);
+            mayBeShorter = isEntered(1) || isEntered(4);
+            isFixed = isEntered(1);
             break;
         case 2:
             r = rec[2];
-            mayBeShorter = spec(2) || spec(4);
+            mayBeShorter = isEntered(2) || isEntered(4);
             isFixed = performanceFixed;
             break;
         case 4:
             r = rec[1] + rec[2];
-            mayBeShorter = spec(1) || spec(2) || spec(4);
+            mayBeShorter = isEntered(1) || isEntered(2) || isEntered(4);
             isFixed = completionFixed;
             break;
         case 5:
             r = rec[2] + rec[3];
-            mayBeShorter = spec(3) || spec(2) || spec(4);
-            isFixed = spec(3) && performanceFixed;
+            mayBeShorter = isEntered(3) || isEntered(2) || isEntered(4);
+            isFixed = isEntered(3) && performanceFixed;
             break;
         default:
             r = rec[1] + rec[2] + rec[3];
-            mayBeShorter = spec(3) || spec(1) || spec(2) || spec(4);
-            isFixed = spec(3) && spec(1) && performanceFixed;
+            mayBeShorter = isEntered(3) || isEntered(1) || isEntered(2) || isEntered(4);
+            isFixed = isEntered(3) && isEntered(1) && performanceFixed;
             break;
         }
         if (r < computed[s] && mayBeShorter)
@@ -111,7 +111,7 @@ void CostNEffort::checkCycleTimes(int16_t startAct) const {
             reportCycleTimeFinding(s, r, computed[s], -1);
     }
 
-    if (spec(Phase::completion) && computed[1] > rec[4])
+    if (isEntered(Phase::completion) && computed[1] > rec[4])
         reportCycleTimeFinding(PhaseSpan::negotiation, rec[4], computed[1], 45);
 }
 
@@ -120,7 +120,7 @@ void CostNEffort::checkValues(int16_t startAct) const {
     scratch.loadSpecified();
     scratch.loadValuesForComputedTimes(*this);
     scratch.ensureSpanValues();
-    const Values& spec = *scratch.spanValues;
+    const Values& enteredValues = *scratch.spanValues;
 
     const Values computed = spanValues ? *spanValues : Values{};
     Values rec{};
@@ -161,21 +161,23 @@ void CostNEffort::checkValues(int16_t startAct) const {
         if (s == 4 && (isValueSpecified(Phase::negotiation) == 1 || kept(1))) {
             // The Minimum Performance share of an entered Completion, against what was used.
             if (kept(2) || kept(5) || kept(4) || kept(6)) {
-                const CycleCost a = spec[4] > spec[1] ? spec[4] - spec[1] : zero;
+                const CycleCost a = enteredValues[4] > enteredValues[1]
+                                        ? enteredValues[4] - enteredValues[1]
+                                        : zero;
                 const CycleCost b = leftover[4] > leftover[1] ? leftover[4] - leftover[1] : zero;
                 if (!b.isZero() && a > b)
                     reportValueFinding(PhaseSpan::minimumPerformance, a, a - b, 41);
             }
             continue;
         }
-        reportValueFinding(s, spec[s], spec[s] - leftover[s], 41);
+        reportValueFinding(s, enteredValues[s], enteredValues[s] - leftover[s], 41);
     }
 
     if (isValueSpecified(Phase::completion) == 1) {
-        if (computed[1] > spec[4])
-            reportValueFinding(PhaseSpan::negotiation, spec[4], computed[1], 46);
-        else if (spec[1] > spec[4])
-            reportValueFinding(PhaseSpan::negotiation, spec[4], spec[1], 46);
+        if (computed[1] > enteredValues[4])
+            reportValueFinding(PhaseSpan::negotiation, enteredValues[4], computed[1], 46);
+        else if (enteredValues[1] > enteredValues[4])
+            reportValueFinding(PhaseSpan::negotiation, enteredValues[4], enteredValues[1], 46);
     }
 }
 

@@ -42,26 +42,27 @@ void CostNEffort::reconcileTimes(int16_t startAct, CycleTime& total, const Times
     const CycleTime completionEntered = scratch.spanTimes ? (*scratch.spanTimes)[4] : zero;
 
     if (scratch.spanTimes) {
-        const Times& spec = *scratch.spanTimes;
+        const Times& enteredTimes = *scratch.spanTimes;
         if (prepSpec)
-            out[0] = spec[0];
+            out[0] = enteredTimes[0];
         if (negSpec)
-            out[1] = spec[1];
-        else if (compSpec && out[1] > spec[4])
-            out[1] = spec[4];
+            out[1] = enteredTimes[1];
+        else if (compSpec && out[1] > enteredTimes[4])
+            out[1] = enteredTimes[4];
         if (mpSpec) {
-            out[2] = spec[2];
+            out[2] = enteredTimes[2];
         } else if (compSpec) {
             if (negSpec)
-                out[2] = spec[1] > spec[4] ? zero : spec[4] - spec[1];
+                out[2] =
+                    enteredTimes[1] > enteredTimes[4] ? zero : enteredTimes[4] - enteredTimes[1];
             else
-                out[2] = spec[4] > out[1] ? spec[4] - out[1] : zero;
+                out[2] = enteredTimes[4] > out[1] ? enteredTimes[4] - out[1] : zero;
             if (phaseFlags)
                 phaseFlags[2] = PhaseFlag::entered;
             mpFixed = true;
         }
         if (accSpec)
-            out[3] = spec[3];
+            out[3] = enteredTimes[3];
     }
 
     if (startAct == StartAct::initiate) {
@@ -142,14 +143,15 @@ void CostNEffort::reconcileValues(int16_t startAct, CycleCost& total, const Valu
     if (spans) {
         distributeValues(*spans, scratch.spanValues.get(), out, excess, leftover);
     } else if (scratch.spanValues) {
-        const Values& spec = *scratch.spanValues;
-        out[0] = spec[0];
-        out[1] = spec[1];
-        out[3] = spec[3];
+        const Values& enteredValues = *scratch.spanValues;
+        out[0] = enteredValues[0];
+        out[1] = enteredValues[1];
+        out[3] = enteredValues[3];
         if (inputModelOf(owner) == 0)
-            out[2] = spec[2];
+            out[2] = enteredValues[2];
         else
-            out[2] = spec[4] > spec[1] ? spec[4] - spec[1] : zeroAmount();
+            out[2] = enteredValues[4] > enteredValues[1] ? enteredValues[4] - enteredValues[1]
+                                                         : zeroAmount();
         if (excess)
             excess->fill(zeroAmount());
         if (leftover)
@@ -188,13 +190,13 @@ void CostNEffort::distributeValues(const Values& spans, const Values* specified,
     Values w = p;
     o = v;
 
-    const bool spec[5] = {isValueSpecified(0) == 1, isValueSpecified(1) == 1,
-                          isValueSpecified(2) == 1, isValueSpecified(3) == 1,
-                          isValueSpecified(4) == 1};
-    const bool negSpec = spec[1];
-    const bool mpSpec = spec[2];
-    const bool accSpec = spec[3];
-    const bool compSpec = spec[4];
+    const bool entered[5] = {isValueSpecified(0) == 1, isValueSpecified(1) == 1,
+                             isValueSpecified(2) == 1, isValueSpecified(3) == 1,
+                             isValueSpecified(4) == 1};
+    const bool negSpec = entered[1];
+    const bool mpSpec = entered[2];
+    const bool accSpec = entered[3];
+    const bool compSpec = entered[4];
     auto onPath = [&](int s) { return spanFlags[s] == SpanFlag::kept; };
     // What the Completion budget loses to Negotiation, never below zero.
     auto takeFromNegotiationBudget = [&](const CycleCost& m) {
@@ -202,7 +204,7 @@ void CostNEffort::distributeValues(const Values& spans, const Values* specified,
     };
 
     for (int ph = 0; ph < 4; ++ph) {
-        if (spec[ph]) {
+        if (entered[ph]) {
             o[ph] = w[ph];
             if (onPath(ph)) {
                 CycleCost used;

@@ -18,7 +18,7 @@ class CycleCost : public WfStorableObject {
 public:
     CycleCost() = default;
     explicit CycleCost(double v) : value(v) {}
-    CycleCost(double v, int16_t u, int16_t spec = 0) : value(v), unit(u), specified(spec) {}
+    CycleCost(double v, int16_t u, int16_t entered = 0) : value(v), unit(u), specified(entered) {}
 
     int16_t isZero() const { return value == 0.0; }
     // Value and flag go; the unit stays.

@@ -12,8 +12,8 @@ class CycleTime : public WfStorableObject {
 public:
     CycleTime() = default;
     explicit CycleTime(uint16_t dayCount) : days(dayCount) {}
-    CycleTime(uint16_t d, uint16_t h, uint16_t m, int16_t spec = 0)
-        : days(d), minutes(m), hours(h), specified(spec) {}
+    CycleTime(uint16_t d, uint16_t h, uint16_t m, int16_t entered = 0)
+        : days(d), minutes(m), hours(h), specified(entered) {}
 
     int16_t isZero() const { return days == 0 && hours == 0 && minutes == 0; }
     void get(uint16_t& d, uint16_t& h, uint16_t& m) const;
