@@ -84,11 +84,12 @@ void reportUnreachedLink(WfBusProcess& process, WfLink& link, bool checkPass) {
     WfComponent* target = targetOf(&link);
     const bool originUnreached = isUnreachedAnchor(origin);
     if (originUnreached || isUnreachedAnchor(target)) {
-        file(process, &link, 44, MARK_WARNING,
+        file(process, &link, Finding::linkOfIsolated, MARK_WARNING,
              {labelOf(origin), labelOf(target),
               analysisText(originUnreached ? TEXT_SOURCE : TEXT_DESTINATION)});
     } else {
-        file(process, &link, 13, MARK_ERROR, {labelOf(origin), labelOf(target)});
+        file(process, &link, Finding::linkUnreached, MARK_ERROR,
+             {labelOf(origin), labelOf(target)});
     }
 }
 
@@ -137,7 +138,7 @@ void checkRedundantEntries(WfWorkflow& w) {
     const bool plural = (anyTime && anyValue) || named > 1;
     phases += " " + analysisText(plural ? TEXT_ARE : TEXT_IS);
     const int16_t startState = QvFSM::stateAfterAct(isRequestOf(&w), w.startAct);
-    fileComponentFinding(&w, &w, 42, MARK_WARNING,
+    fileComponentFinding(&w, &w, Finding::enteredBeforeStart, MARK_WARNING,
                          {capitalised(what), phases, pointName(&w, 0, startState)});
 }
 
@@ -150,12 +151,12 @@ void reportWhatWasLeft(WfBusProcess& process, int16_t compute, int16_t phaseEnd)
             link->pendingFindings.freeContents();
         } else if (auto* w = dynamic_cast<WfWorkflow*>(o)) {
             if (checkPass && w->unreached)
-                file(process, w, 6, MARK_WARNING, {w->name.str()});
+                file(process, w, Finding::isolatedWorkflow, MARK_WARNING, {w->name.str()});
             else if (compute)
                 checkRedundantEntries(*w);
         } else if (auto* k = dynamic_cast<WfConditional*>(o)) {
             if (k->unreached)
-                file(process, k, 7, MARK_ERROR, {});
+                file(process, k, Finding::isolatedConditional, MARK_ERROR, {});
         }
     }
 }
@@ -197,7 +198,8 @@ int16_t WfWorkflow::analyze(int16_t compute, int16_t phaseEnd) {
         process->checkAllNames();
 
     if (countSatisfactionLinks() > 0) {
-        fileComponentFinding(this, this, 5, MARK_ERROR, {name.str()});
+        fileComponentFinding(this, this, Finding::primaryGoesOnAfterSatisfaction, MARK_ERROR,
+                             {name.str()});
     } else {
         walkLinks(compute, CycleTime(), StartAct::activate, phaseEnd, CycleTime());
         reportWhatWasLeft(*process, compute, phaseEnd);

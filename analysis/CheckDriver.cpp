@@ -48,7 +48,7 @@ std::string foldedName(const VString& name) {
 }
 
 void fileNameClash(WfBusProcess& process, WfWorkflow* wf) {
-    auto* finding = new LinkError(27, wf, MARK_WARNING);
+    auto* finding = new LinkError(Finding::workflowNameNotUnique, wf, MARK_WARNING);
     finding->addArgument(wf->name.gets());
     process.addError(finding);
 }

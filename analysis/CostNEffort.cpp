@@ -181,11 +181,11 @@ void CostNEffort::mergeTimes(const CostNEffort& other, int16_t mode) {
     Times& mine = *spanTimes;
     const Times& theirs = *other.spanTimes;
     for (int16_t i = 0; i < PhaseSpan::count; ++i) {
-        if (mode == 0)
+        if (mode == MergeMode::sum)
             mine[i] = mine[i] + theirs[i];
-        else if (mode == 1 && mine[i] < theirs[i])
+        else if (mode == MergeMode::larger && mine[i] < theirs[i])
             mine[i] = theirs[i];
-        else if (mode == 2 && isTimeSpecified(i) == 1)
+        else if (mode == MergeMode::entered && isTimeSpecified(i) == 1)
             mine[i] = theirs[i];
     }
 }
@@ -197,9 +197,9 @@ void CostNEffort::mergeEfforts(const CostNEffort& other, int16_t mode) {
     Times& mine = *spanEfforts;
     const Times& theirs = *other.spanEfforts;
     for (int i = 0; i < PhaseSpan::count; ++i) {
-        if (mode == 0)
+        if (mode == MergeMode::sum)
             mine[i] = mine[i] + theirs[i];
-        else if (mode == 1 && mine[i] < theirs[i])
+        else if (mode == MergeMode::larger && mine[i] < theirs[i])
             mine[i] = theirs[i];
     }
 }
@@ -220,29 +220,29 @@ CycleCost countedValue(const CostNEffort& acc) {
 
 int16_t CostNEffort::mergeValues(const CostNEffort& other, int16_t mode) {
     if (!other.spanValues)
-        return 0;
+        return MergeOutcome::none;
     ensureSpanValues();
     Values& mine = *spanValues;
     const Values& theirs = *other.spanValues;
     switch (mode) {
-    case 0:
+    case MergeMode::sum:
         for (int i = 0; i < PhaseSpan::count; ++i)
             mine[i] = mine[i] + theirs[i];
-        return 1;
-    case 1:
+        return MergeOutcome::merged;
+    case MergeMode::larger:
         if (countedValue(other).value > countedValue(*this).value) {
             mine = theirs;
-            return 1;
+            return MergeOutcome::merged;
         }
-        return 2;
-    case 2:
+        return MergeOutcome::kept;
+    case MergeMode::entered:
         for (int16_t i = 0; i < PhaseSpan::count; ++i) {
             if (isValueSpecified(i) == 1)
                 mine[i] = theirs[i];
         }
-        return 1;
+        return MergeOutcome::merged;
     default:
-        return 0;
+        return MergeOutcome::none;
     }
 }
 
@@ -260,12 +260,12 @@ void mergeAlternativeFlags(CostNEffort& into, const CostNEffort& from, int16_t o
     for (int i = 0; i < PhaseSpan::count; ++i) {
         int16_t& flag = into.spanFlags[i];
         const int16_t f = from.spanFlags[i];
-        if (outcome == 1) {
+        if (outcome == MergeOutcome::merged) {
             if (flag == SpanFlag::kept)
                 flag = SpanFlag::alternative;
             if (f != SpanFlag::unused)
                 flag = f;
-        } else if (outcome == 2) {
+        } else if (outcome == MergeOutcome::kept) {
             if (f != SpanFlag::unused && flag != SpanFlag::kept)
                 flag = SpanFlag::alternative;
         }

@@ -48,6 +48,25 @@ constexpr int16_t acceptance = 3;
 constexpr int16_t completion = 4;
 } // namespace Phase
 
+// How an accumulator takes the span figures of another.
+namespace MergeMode {
+constexpr int16_t sum = 0;
+// Times and efforts: the longer of each span; values: the better of two alternatives whole.
+constexpr int16_t larger = 1;
+// The other's figure of every phase the owner has entered.
+constexpr int16_t entered = 2;
+} // namespace MergeMode
+
+// What CostNEffort::mergeValues did.
+namespace MergeOutcome {
+constexpr int16_t none = 0;   // the other has no values
+constexpr int16_t merged = 1; // taken (as the better alternative: in place of these)
+constexpr int16_t kept = 2;   // these were the better alternative
+} // namespace MergeOutcome
+
+// The cycle-time finding that compares the entered and the computed time.
+constexpr int16_t TIME_AGAINST_ENTERED = -1;
+
 class CostNEffort : public VObject {
     V_DECLARE_CLASS(CostNEffort)
 public:
@@ -78,12 +97,10 @@ public:
     void setSpanFlag(int16_t originIsAct, int16_t originIndex, int16_t returnIsAct,
                      int16_t returnIndex, int16_t value);
 
-    // Merges from another accumulator, which stays as it is. Modes: 0 sum, 1 maximum (values:
-    // the better of two alternatives), 2 take the other's entry where the owner specifies
-    // the phase.
+    // Merges from another accumulator, which stays as it is, in one of the MergeModes.
     void mergeTimes(const CostNEffort& other, int16_t mode);
     void mergeEfforts(const CostNEffort& other, int16_t mode);
-    // 0 the other has no values; 1 merged (mode 1: the other replaced these); 2 kept these.
+    // One of the MergeOutcomes.
     int16_t mergeValues(const CostNEffort& other, int16_t mode);
     // Called on a workflow's contribution with the same workflow's results.
     void addContribution(const CostNEffort& results);
@@ -108,6 +125,7 @@ public:
     // Computed-versus-specified checks; they file findings on the owner.
     void checkCycleTimes(int16_t startAct) const;
     void checkValues(int16_t startAct) const;
+    // Code TIME_AGAINST_ENTERED files finding 30 or 40, as the two times compare.
     void reportCycleTimeFinding(int16_t span, const CycleTime& specified, const CycleTime& computed,
                                 int16_t code) const;
     void reportValueFinding(int16_t span, const CycleCost& first, const CycleCost& second,

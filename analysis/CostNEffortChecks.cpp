@@ -3,13 +3,11 @@
 #include "analysis/CostNEffort.h"
 
 #include "analysis/OwnerFigures.h"
+#include "model/LinkError.h"
 #include "model/WfBusProcess.h"
 #include "model/WfWorkflow.h"
 
 namespace {
-
-constexpr int16_t WARNING = 0;
-constexpr int16_t INFORMATION = 2;
 
 std::string spanText(const WfWorkflow* owner, int16_t span) {
     return phaseListText(span, isRequestOf(owner)).str();
@@ -22,11 +20,14 @@ void CostNEffort::reportCycleTimeFinding(int16_t span, const CycleTime& specifie
     if (!owner || specified == computed)
         return;
     if (code < 0) {
-        const int16_t found = specified > computed ? 40 : 30;
-        fileFinding(owner, found, found == 40 ? INFORMATION : WARNING,
+        // Entered longer than computed is only worth knowing; shorter is a warning.
+        const bool longer = specified > computed;
+        fileFinding(owner,
+                    longer ? Finding::timeDiffersFromEntered : Finding::timeLongerThanEntered,
+                    longer ? MARK_INFORMATION : MARK_WARNING,
                     {spanText(owner, span), timeText(computed), timeText(specified)});
-    } else if (code == 45) {
-        fileFinding(owner, 45, WARNING, {timeText(computed), timeText(specified)});
+    } else if (code == Finding::negotiationTimeAboveCompletion) {
+        fileFinding(owner, code, MARK_WARNING, {timeText(computed), timeText(specified)});
     }
 }
 
@@ -35,14 +36,14 @@ void CostNEffort::reportValueFinding(int16_t span, const CycleCost& first, const
     if (!owner)
         return;
     switch (code) {
-    case 31:
-    case 41:
+    case Finding::valueAboveEntered:
+    case Finding::valueDiffersFromEntered:
         fileFinding(
-            owner, code, code == 41 ? INFORMATION : WARNING,
+            owner, code, code == Finding::valueDiffersFromEntered ? MARK_INFORMATION : MARK_WARNING,
             {spanText(owner, span), moneyText(owner, second.value), moneyText(owner, first.value)});
         break;
-    case 46:
-        fileFinding(owner, 46, WARNING,
+    case Finding::negotiationValueAboveCompletion:
+        fileFinding(owner, code, MARK_WARNING,
                     {moneyText(owner, second.value), moneyText(owner, first.value)});
         break;
     default:
@@ -106,13 +107,14 @@ void CostNEffort::checkCycleTimes(int16_t startAct) const {
             break;
         }
         if (r < computed[s] && mayBeShorter)
-            reportCycleTimeFinding(s, r, computed[s], -1);
+            reportCycleTimeFinding(s, r, computed[s], TIME_AGAINST_ENTERED);
         else if (r > computed[s] && isFixed)
-            reportCycleTimeFinding(s, r, computed[s], -1);
+            reportCycleTimeFinding(s, r, computed[s], TIME_AGAINST_ENTERED);
     }
 
     if (isEntered(Phase::completion) && computed[1] > rec[4])
-        reportCycleTimeFinding(PhaseSpan::negotiation, rec[4], computed[1], 45);
+        reportCycleTimeFinding(PhaseSpan::negotiation, rec[4], computed[1],
+                               Finding::negotiationTimeAboveCompletion);
 }
 
 void CostNEffort::checkValues(int16_t startAct) const {
@@ -133,7 +135,7 @@ void CostNEffort::checkValues(int16_t startAct) const {
     const CycleCost zero(0.0);
     for (int16_t s = 0; s <= PhaseSpan::negotiationToAcceptance; ++s) {
         if (!excess[s].isZero())
-            reportValueFinding(s, excess[s], computed[s], 31);
+            reportValueFinding(s, excess[s], computed[s], Finding::valueAboveEntered);
         if (leftover[s].isZero())
             continue;
         bool relevant = false;
@@ -166,18 +168,22 @@ void CostNEffort::checkValues(int16_t startAct) const {
                                         : zero;
                 const CycleCost b = leftover[4] > leftover[1] ? leftover[4] - leftover[1] : zero;
                 if (!b.isZero() && a > b)
-                    reportValueFinding(PhaseSpan::minimumPerformance, a, a - b, 41);
+                    reportValueFinding(PhaseSpan::minimumPerformance, a, a - b,
+                                       Finding::valueDiffersFromEntered);
             }
             continue;
         }
-        reportValueFinding(s, enteredValues[s], enteredValues[s] - leftover[s], 41);
+        reportValueFinding(s, enteredValues[s], enteredValues[s] - leftover[s],
+                           Finding::valueDiffersFromEntered);
     }
 
     if (isValueSpecified(Phase::completion) == 1) {
         if (computed[1] > enteredValues[4])
-            reportValueFinding(PhaseSpan::negotiation, enteredValues[4], computed[1], 46);
+            reportValueFinding(PhaseSpan::negotiation, enteredValues[4], computed[1],
+                               Finding::negotiationValueAboveCompletion);
         else if (enteredValues[1] > enteredValues[4])
-            reportValueFinding(PhaseSpan::negotiation, enteredValues[4], enteredValues[1], 46);
+            reportValueFinding(PhaseSpan::negotiation, enteredValues[4], enteredValues[1],
+                               Finding::negotiationValueAboveCompletion);
     }
 }
 
@@ -212,7 +218,8 @@ int16_t CostNEffort::checkPhaseEnds() const {
             // A phase lengthened by its subordinates is reported by the cycle-time check.
             if (entered[k] < shown[k])
                 return 0;
-            fileFinding(owner, 43, WARNING, {spanText(owner, k), timeText(t), timeText(end)});
+            fileFinding(owner, Finding::endsAfterPrimary, MARK_WARNING,
+                        {spanText(owner, k), timeText(t), timeText(end)});
             return 1;
         }
     }

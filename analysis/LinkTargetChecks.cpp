@@ -38,7 +38,7 @@ void addMisfitFinding(WfLink* link, const WfWorkflow& w, int16_t state, int16_t 
         namesAct
             ? filledText(TEXT_ACT_NOT_VALID, {w.name.str(), stateName, pointName(&w, 1, index)})
             : filledText(TEXT_STATE_RETURN, {w.name.str(), stateName, stateName});
-    addPendingFinding(link, 36, {text});
+    addPendingFinding(link, Finding::returnTakesNoValidAct, {text});
 }
 
 } // namespace
@@ -52,17 +52,19 @@ int16_t WfWorkflow::checkConditional(WfConditional* k, VOrdCollect& outgoing) {
     const std::string own = name.str();
 
     if (owner && linksToCountOf(*owner, k) > 1) {
-        fileComponentFinding(this, k, 1, MARK_ERROR, {point, own});
+        fileComponentFinding(this, k, Finding::conditionalWithSeveralInputs, MARK_ERROR,
+                             {point, own});
         conditionalFlag = 1;
     }
     if (outgoing.empty()) {
-        fileComponentFinding(this, k, 2, MARK_ERROR, {point, own});
+        fileComponentFinding(this, k, Finding::conditionalWithoutOutputs, MARK_ERROR, {point, own});
         conditionalFlag = 1;
     }
     for (VObject* o : outgoing) {
         auto* link = dynamic_cast<WfLink*>(o);
         if (link && targetIsConditionalOf(link)) {
-            fileComponentFinding(this, k, 3, MARK_ERROR, {point, own});
+            fileComponentFinding(this, k, Finding::conditionalToConditional, MARK_ERROR,
+                                 {point, own});
             conditionalFlag = 1;
         }
     }
@@ -98,7 +100,7 @@ void WfWorkflow::visitTarget(WfLink* link, int16_t fromAct, int16_t compute, int
 
     if (t != parentWorkflow && !self && !t->onWalk && namesAct && isStartingAct(g)) {
         if (isVisitedOnPathNow(t) && !inNegativePoint) {
-            fileNamedFinding(this, t, 15, MARK_ERROR, t);
+            fileNamedFinding(this, t, Finding::initiatedTwice, MARK_ERROR, t);
         } else {
             awaitingReturn = 1;
             t->parentWorkflow = this;
@@ -127,7 +129,7 @@ void WfWorkflow::visitTarget(WfLink* link, int16_t fromAct, int16_t compute, int
 
     if (!self && (isTargetNegativeOf(link) || inNegativePoint)) {
         if (!namesAct && isCheckPass(compute, phaseEnd))
-            fileNamedFinding(this, link, 29, MARK_WARNING, t);
+            fileNamedFinding(this, link, Finding::exceptionTakesNoAct, MARK_WARNING, t);
         link->returned = 1;
     }
     if (link->returned)
@@ -135,11 +137,11 @@ void WfWorkflow::visitTarget(WfLink* link, int16_t fromAct, int16_t compute, int
 
     if (!self && !link->reached && !inNegativePoint && !isTargetNegativeOf(link)) {
         if (t == parentWorkflow)
-            addNamedPendingFinding(link, 33, this);
+            addNamedPendingFinding(link, Finding::returnNotFromSatisfied, this);
         else if (t->onWalk)
-            addNamedPendingFinding(link, 34, this, t);
+            addNamedPendingFinding(link, Finding::onlyExceptionLinksAllowed, this, t);
         else if (!namesAct || !isStartingAct(g))
-            addNamedPendingFinding(link, 35, t);
+            addNamedPendingFinding(link, Finding::startedImproperly, t);
     }
 }
 
@@ -174,11 +176,11 @@ void WfWorkflow::visitSuccessor(WfLink* link, int16_t /*originIndex*/, int16_t c
     if (t->onWalk) {
         link->returned = 0;
         if (!link->reached)
-            addNamedPendingFinding(link, 34, this, t);
+            addNamedPendingFinding(link, Finding::onlyExceptionLinksAllowed, this, t);
     } else if (namesAct) {
         if (isStartingAct(g)) {
             if (isVisitedOnPathNow(t)) {
-                fileNamedFinding(this, t, 15, MARK_ERROR, t);
+                fileNamedFinding(this, t, Finding::initiatedTwice, MARK_ERROR, t);
             } else {
                 // The successor runs after W inside W's parent, starting where W ends.
                 t->parentWorkflow = p;
@@ -204,10 +206,10 @@ void WfWorkflow::visitSuccessor(WfLink* link, int16_t /*originIndex*/, int16_t c
         } else {
             link->returned = 0;
             if (!link->reached)
-                addNamedPendingFinding(link, 35, t);
+                addNamedPendingFinding(link, Finding::startedImproperly, t);
         }
     } else if (isCheckPass(compute, phaseEnd)) {
-        fileNamedFinding(this, link, 29, MARK_WARNING, t);
+        fileNamedFinding(this, link, Finding::exceptionTakesNoAct, MARK_WARNING, t);
     }
 
     if (isTargetNegativeOf(link) && namesAct)

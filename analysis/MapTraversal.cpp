@@ -67,16 +67,16 @@ void WfWorkflow::linksFromPoint(VOrdCollect& links, VOrdCollect& out, int16_t in
 }
 
 void WfWorkflow::mergePath(CostNEffort& into, CostNEffort& from) {
-    into.mergeTimes(from, 1);
-    into.mergeEfforts(from, 0);
-    into.mergeValues(from, 0);
+    into.mergeTimes(from, MergeMode::larger);
+    into.mergeEfforts(from, MergeMode::sum);
+    into.mergeValues(from, MergeMode::sum);
     mergeSpanFlags(into, from);
 }
 
 int16_t WfWorkflow::mergeAlternative(CostNEffort& into, CostNEffort& from) {
-    into.mergeTimes(from, 1);
-    into.mergeEfforts(from, 1);
-    return into.mergeValues(from, 1);
+    into.mergeTimes(from, MergeMode::larger);
+    into.mergeEfforts(from, MergeMode::larger);
+    return into.mergeValues(from, MergeMode::larger);
 }
 
 void WfWorkflow::mergeIntoResults(CostNEffort& from) {
@@ -160,7 +160,7 @@ void handleSatisfaction(WfWorkflow& w, WalkRecord& rec, const CycleTime& startTi
         } else if (isTargetNegativeOf(back)) {
             if (targetKindOf(back) == KIND_STATE_POINT) {
                 if (isCheckPass(compute, phaseEnd))
-                    fileNamedFinding(&w, back, 29, MARK_WARNING, q);
+                    fileNamedFinding(&w, back, Finding::exceptionTakesNoAct, MARK_WARNING, q);
             } else {
                 back->returned = 1;
             }
@@ -176,7 +176,7 @@ void handleSatisfaction(WfWorkflow& w, WalkRecord& rec, const CycleTime& startTi
         for (VObject* o : rec.pointLinks) {
             auto* other = dynamic_cast<WfLink*>(o);
             if (other && other != rec.returnLink && !other->returned && !other->reached)
-                addNamedPendingFinding(other, 38, &w);
+                addNamedPendingFinding(other, Finding::redundantAfterReturn, &w);
         }
         return;
     }
@@ -206,7 +206,8 @@ void handleSatisfaction(WfWorkflow& w, WalkRecord& rec, const CycleTime& startTi
                         if (targetKindOf(alt) != KIND_STATE_POINT)
                             alt->returned = 1;
                         else if (isCheckPass(compute, phaseEnd))
-                            fileNamedFinding(&w, alt, 29, MARK_WARNING, q);
+                            fileNamedFinding(&w, alt, Finding::exceptionTakesNoAct, MARK_WARNING,
+                                             q);
                     } else {
                         recordReturn(w, *q, *alt, compute, startTime, startAct);
                         normalReturn = true;
@@ -290,13 +291,14 @@ void handleLink(WfWorkflow& w, WalkRecord& rec, WfLink* link, const CycleTime& s
         const int16_t where = QvFSM::checkStartPoint(rec.isRequest, startAct, isAct, index);
         if (where == 1) {
             addPendingFinding(
-                link, 39, {w.name.str(), pointName(&w, 1, startAct), pointName(&w, isAct, index)});
+                link, Finding::linkBeforeStartingAct,
+                {w.name.str(), pointName(&w, 1, startAct), pointName(&w, isAct, index)});
         } else if (where == 2) {
             const std::string requestAct = pointName(&w, 1, ACT_REQUEST);
             const std::string text =
                 isPrimary(w) ? filledText(TEXT_PRIMARY_ACTIVATED, {requestAct})
                              : filledText(TEXT_WORKFLOW_ACTIVATED, {w.name.str(), requestAct});
-            addPendingFinding(link, 25, {text});
+            addPendingFinding(link, Finding::initiateOfActivatedWorkflow, {text});
         }
     }
 }
@@ -306,8 +308,8 @@ void handleLink(WfWorkflow& w, WalkRecord& rec, WfLink* link, const CycleTime& s
 [[gnu::noinline]] void finishComputing(WfWorkflow& w, const CostNEffort& scratch, int16_t fromAct) {
     CostNEffort* results = w.results;
     results->checkCycleTimes(fromAct);
-    results->mergeTimes(scratch, 2);
-    results->mergeEfforts(scratch, 1);
+    results->mergeTimes(scratch, MergeMode::entered);
+    results->mergeEfforts(scratch, MergeMode::larger);
     results->checkValues(fromAct);
     CycleTime time;
     if (results->computeTotalTime(fromAct, time))

@@ -77,7 +77,7 @@ bool LinkError::isEqual(const VObject* other) const {
 }
 
 int LinkError::rank() const {
-    if (code == 13)
+    if (code == Finding::linkUnreached)
         return 3;
     if (markKind == MARK_INFORMATION)
         return 2;

@@ -2,6 +2,7 @@
 // component it concerns and the texts that fill the rule's message.
 #pragma once
 
+#include "model/FindingCodes.h"
 #include "platform/base/VObject.h"
 #include "platform/base/VOrdCollect.h"
 #include "platform/base/VString.h"

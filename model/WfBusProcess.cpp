@@ -34,8 +34,6 @@ constexpr int16_t TXT_MODIFIED = 7062;
 constexpr int16_t TXT_PROCESS_NAME = 21410;
 constexpr int16_t TXT_IS = 22138;
 constexpr int16_t TXT_NOT_SPECIFIED = 22146;
-constexpr int16_t FINDING_NO_PROCESS_NAME = 18;
-constexpr int16_t FINDING_NO_CONDITION = 20;
 constexpr int16_t DATE_LAYOUT_STORED = 0;
 constexpr int16_t PRIMARY_X = 400;
 constexpr int16_t PRIMARY_Y = 200;
@@ -286,7 +284,7 @@ int16_t WfBusProcess::checkSummary() {
         std::string text = modelText(TXT_PROCESS_NAME).str() + " " + modelText(TXT_IS).str() + " " +
                            modelText(TXT_NOT_SPECIFIED).str();
         text[0] = char(std::toupper(static_cast<unsigned char>(text[0])));
-        auto* finding = new LinkError(FINDING_NO_PROCESS_NAME, nullptr, MARK_WARNING);
+        auto* finding = new LinkError(Finding::processWithoutName, nullptr, MARK_WARNING);
         finding->addArgument(text.c_str());
         addError(finding);
         complete = 0;
@@ -300,7 +298,7 @@ int16_t WfBusProcess::checkSummary() {
         if (c->hasMissingInfo(unused, 1)) {
             complete = 0;
             if (c->kind == KIND_CONDITIONAL)
-                addError(new LinkError(FINDING_NO_CONDITION, c, MARK_WARNING));
+                addError(new LinkError(Finding::conditionMissing, c, MARK_WARNING));
         }
     }
     return complete;

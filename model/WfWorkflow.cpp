@@ -14,8 +14,6 @@ VisitedStack visitedWorkflows;
 void (*WfWorkflow::deleteAccumulator)(CostNEffort*) = nullptr;
 
 namespace {
-constexpr int16_t FINDING_MISSING_INFO = 19;
-constexpr int16_t FINDING_NO_NAME = 26;
 constexpr int16_t TXT_NO_NAME = 22042;
 constexpr int16_t TXT_CUSTOMER_ROLE = 21411;
 constexpr int16_t TXT_PERFORMER_ROLE = 21412;
@@ -167,7 +165,7 @@ int16_t WfWorkflow::hasMissingInfo(VString&, int16_t report) {
     int16_t missing = 0;
     if (isNameBlank()) {
         if (report) {
-            auto* finding = new LinkError(FINDING_NO_NAME, this, MARK_WARNING);
+            auto* finding = new LinkError(Finding::workflowWithoutName, this, MARK_WARNING);
             finding->addArgument(modelText(TXT_NO_NAME).gets());
             addError(finding);
         }
@@ -197,7 +195,7 @@ int16_t WfWorkflow::hasMissingInfo(VString&, int16_t report) {
                 modelText(TXT_NOT_SPECIFIED).str();
     if (report) {
         sentence[0] = char(std::toupper(static_cast<unsigned char>(sentence[0])));
-        auto* finding = new LinkError(FINDING_MISSING_INFO, this, MARK_WARNING);
+        auto* finding = new LinkError(Finding::workflowWithoutRoles, this, MARK_WARNING);
         finding->addArgument(sentence.c_str());
         addError(finding);
     }
