@@ -342,6 +342,7 @@ bool writeAll(HFILE file, const void* bytes, uint32_t n) {
 // Files up to this size are read into memory in one transfer and parsed there; a larger one
 // is read record by record.
 constexpr uint32_t WHOLE_READ_LIMIT = 256 * 1024 * 1024;
+uint32_t wholeReadLimit = WHOLE_READ_LIMIT;
 
 // A file image written to the file, field by field as the record layouts list them.
 class FileSink {
@@ -450,6 +451,10 @@ void discard(SeqItem* item) {
 
 } // namespace
 
+void StorageSeq::setWholeReadLimitForTesting(uint32_t bytes) {
+    wholeReadLimit = bytes ? bytes : WHOLE_READ_LIMIT;
+}
+
 int32_t StorageSeq::writeFile(HFILE file, int32_t position) {
     FileSink sink(file);
     return writeFileImage(sink, position);
@@ -493,7 +498,7 @@ template <class Sink> int32_t StorageSeq::writeFileImage(Sink& sink, int32_t pos
 int StorageSeq::readFile(HFILE file, int32_t position) {
     LONG size = _llseek(file, 0, FILE_END);
     const uint32_t end = size < 0 ? 0 : uint32_t(size);
-    if (end <= WHOLE_READ_LIMIT) {
+    if (end <= wholeReadLimit) {
         // Not zeroed: the read fills every byte or the bytes are not used.
         std::unique_ptr<uint8_t[]> bytes(new uint8_t[end]);
         if (_llseek(file, 0, FILE_BEGIN) == 0 && _lread(file, bytes.get(), end) == int32_t(end))

@@ -96,6 +96,10 @@ public:
     // The offset after the last byte of the image read.
     uint32_t readMemory(HGLOBAL block, uint32_t offset);
 
+    // Files up to a limit are read into memory whole, larger ones record by record; tests
+    // lower the limit to read small files the second way (0 restores it).
+    static void setWholeReadLimitForTesting(uint32_t bytes);
+
     // True when the last read of an image stopped early here or in a nested sequence: the
     // image was cut short, held a record or position that does not fit, looped, nested too
     // deeply or held an unknown type code.

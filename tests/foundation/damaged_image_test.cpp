@@ -5,6 +5,7 @@
 #include "TestFiles.h"
 
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -33,6 +34,32 @@ std::unique_ptr<StorageSeq> richTree() {
     }
     root->addSeq(process, 1004);
     return root;
+}
+
+size_t itemsIn(StorageSeq& s) {
+    size_t n = size_t(s.count());
+    for (int32_t k = 0; k < s.count(); ++k)
+        if (StorageSeq* nested = s.itemAt(k)->nested())
+            n += itemsIn(*nested);
+    return n;
+}
+
+// Everything that was read, as text: sequences with their headers, items with their values.
+std::string dumpOf(StorageSeq& s) {
+    std::string out = "seq " + std::to_string(s.ownId) + " " + std::to_string(s.count()) + " " +
+                      std::to_string(s.contentSize) + (s.damaged() ? " damaged" : "") + "\n";
+    for (int32_t k = 0; k < s.count(); ++k) {
+        SeqItem* it = s.itemAt(k);
+        out += std::to_string(it->type) + " " + std::to_string(it->id) + " " +
+               std::to_string(it->length) + " " + std::to_string(it->getLong()) + " " +
+               std::to_string(it->getDouble());
+        if (const char* text = it->getString())
+            out += " [" + std::string(text, it->length) + "]";
+        out += "\n";
+        if (StorageSeq* nested = it->nested())
+            out += dumpOf(*nested);
+    }
+    return out;
 }
 
 // Walks everything that was read, as a restore would.
@@ -68,14 +95,18 @@ protected:
         GlobalUnlock(m);
         GlobalFree(m);
     }
-    void readFileImage(const std::vector<uint8_t>& bytes) {
+    // Whether the read saw damage; every item it kept was read from bytes of its own, so there
+    // are never more of them than records fit in the file.
+    bool readFileImage(const std::vector<uint8_t>& bytes) {
         writeBytes("bad", bytes);
         OFSTRUCT of;
         HFILE h = OpenFile(at("bad").c_str(), &of, OF_READ);
-        ASSERT_GT(h, 0);
+        EXPECT_GT(h, 0);
         StorageSeq s(h, 0);
         _lclose(h);
         touchAll(s);
+        EXPECT_LE(itemsIn(s) * ITEM_HEADER_SIZE, bytes.size());
+        return s.damaged();
     }
     bool readMemoryImage(const std::vector<uint8_t>& bytes) {
         HGLOBAL m = GlobalAlloc(GHND, DWORD(bytes.size()));
@@ -94,13 +125,44 @@ protected:
 };
 
 TEST_F(DamagedImages, EveryCutAndFlipOfAFileImageReadsSafely) {
+    EXPECT_FALSE(readFileImage(good));
     for (size_t cut = 0; cut < good.size(); ++cut)
-        readFileImage(std::vector<uint8_t>(good.begin(), good.begin() + long(cut)));
+        EXPECT_TRUE(readFileImage(std::vector<uint8_t>(good.begin(), good.begin() + long(cut))))
+            << cut;
     for (size_t pos = 0; pos < good.size(); ++pos)
         for (uint8_t flip : {uint8_t(0xFF), uint8_t(0x80), uint8_t(0x01)}) {
             auto bytes = good;
             bytes[pos] ^= flip;
             readFileImage(bytes);
+        }
+}
+
+// A file read record by record (as one too large to be read whole is) gives the same tree as
+// the same file read whole, damaged or not.
+TEST_F(DamagedImages, ReadingRecordByRecordGivesTheSameTree) {
+    auto readBothWays = [&](const std::vector<uint8_t>& bytes) {
+        writeBytes("both", bytes);
+        std::string dumps[2];
+        for (int byRecord = 0; byRecord < 2; ++byRecord) {
+            StorageSeq::setWholeReadLimitForTesting(byRecord ? 1 : 0);
+            OFSTRUCT of;
+            HFILE h = OpenFile(at("both").c_str(), &of, OF_READ);
+            StorageSeq s(h, 0);
+            _lclose(h);
+            dumps[byRecord] = dumpOf(s);
+        }
+        StorageSeq::setWholeReadLimitForTesting(0);
+        return dumps[0] == dumps[1];
+    };
+    EXPECT_TRUE(readBothWays(good));
+    for (size_t cut = 0; cut < good.size(); ++cut)
+        EXPECT_TRUE(readBothWays(std::vector<uint8_t>(good.begin(), good.begin() + long(cut))))
+            << cut;
+    for (size_t pos = 0; pos < good.size(); ++pos)
+        for (uint8_t flip : {uint8_t(0xFF), uint8_t(0x80), uint8_t(0x01)}) {
+            auto bytes = good;
+            bytes[pos] ^= flip;
+            EXPECT_TRUE(readBothWays(bytes)) << pos << " " << int(flip);
         }
 }
 

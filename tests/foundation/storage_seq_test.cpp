@@ -270,3 +270,51 @@ TEST(SeqMemory, FailedAllocationGivesNoBlock) {
     EXPECT_EQ(s.writeMemory(), 0);
     globalMemory::setLimitForTesting(0);
 }
+
+TEST_F(SeqImages, AnImagePutTogetherInBytesIsTheFileImage) {
+    std::unique_ptr<StorageSeq> r(exampleTree());
+    r->add(std::string(300, 'q').c_str(), 103);
+    HFILE h = create("tree");
+    const int32_t end = r->writeFile(h, 0);
+    _lclose(h);
+    std::vector<uint8_t> bytes;
+    EXPECT_EQ(r->writeFile(bytes, 0), end);
+    EXPECT_EQ(bytes, bytesOf("tree"));
+    EXPECT_EQ(bytes.size(), size_t(end));
+    std::vector<uint8_t> none;
+    EXPECT_EQ(r->writeFile(none, -1), -1);
+}
+
+// The items of a sequence read from an image live with the image; taking some away, adding
+// others and reading the sequence anew work as on a sequence built in memory.
+TEST_F(SeqImages, ASequenceReadFromAnImageCanBeEdited) {
+    std::unique_ptr<StorageSeq> r(exampleTree());
+    std::vector<uint8_t> bytes;
+    ASSERT_EQ(r->writeFile(bytes, 0), 94);
+    auto back = std::make_unique<StorageSeq>();
+    back->readFile(bytes.data(), uint32_t(bytes.size()), 0);
+    EXPECT_FALSE(back->damaged());
+    EXPECT_EQ(back->remove(back->findItem(102)), 1); // the text xy
+    EXPECT_EQ(back->removeAt(0), 1);
+    back->add("added", 104);
+    StorageSeq* n1 = back->getSeq(200);
+    ASSERT_NE(n1, nullptr);
+    n1->add(int32_t(7), 105);
+    EXPECT_EQ(back->count(), 3);
+    std::vector<uint8_t> again;
+    const int32_t end = back->writeFile(again, 0);
+    ASSERT_GT(end, 0);
+    StorageSeq reread;
+    reread.readFile(again.data(), uint32_t(again.size()), 0);
+    EXPECT_FALSE(reread.damaged());
+    VString text;
+    EXPECT_EQ(reread.get(text, 104), 1);
+    EXPECT_STREQ(text.gets(), "added");
+    int32_t seven = 0;
+    EXPECT_EQ(reread.getSeq(200)->get(seven, 105), 1);
+    EXPECT_EQ(seven, 7);
+    // A second read into the same sequence replaces what the first one made.
+    back->readFile(bytes.data(), uint32_t(bytes.size()), 0);
+    EXPECT_EQ(back->count(), 4);
+    back.reset();
+}
