@@ -151,7 +151,8 @@ TEST(MetafileRecorder, TextAndMeasuresOnARecording) {
     DeleteMetaFile(mf);
 }
 
-// Damaged recordings never read past their bytes.
+// Damaged recordings never read past their bytes: a recording whose frame is damaged does not
+// play, and a record whose own fields do not fit is passed over while the others draw.
 TEST(MetafilePlayer, RefusesDamagedRecordings) {
     HDC rec = CreateMetaFile(nullptr);
     Rectangle(rec, 0, 0, 10, 10);
@@ -160,28 +161,37 @@ TEST(MetafilePlayer, RefusesDamagedRecordings) {
     HMETAFILE mf = CloseMetaFile(rec);
     auto good = metafileBytes(mf);
     DeleteMetaFile(mf);
-    Surface s(20, 20);
-    std::vector<std::function<void(std::vector<uint8_t>&)>> damage = {
-        [](auto& b) { b.resize(10); },                  // header cut short
-        [](auto& b) { b.resize(b.size() - 9); },        // last record cut
-        [](auto& b) { le::put32(&b[18], 0x7FFFFFFF); }, // record longer than the file
-        [](auto& b) { le::put32(&b[18], 1); },          // record shorter than its header
-        [](auto& b) { le::put16(&b[2], 7); },           // not a header
-        [](auto& b) {                                   // polygon claiming many points
-            size_t at = 18 + le::get32(&b[18]) * 2;
-            le::put16(&b[at + 6], 30000);
-        },
+    struct Case {
+        const char* what;
+        std::function<void(std::vector<uint8_t>&)> damage;
+        BOOL played;
+        bool polygon; // the polygon's edge through (3, 3) is drawn
+    } cases[] = {
+        {"whole", [](auto&) {}, TRUE, true},
+        {"header cut short", [](auto& b) { b.resize(10); }, FALSE, false},
+        {"last record cut", [](auto& b) { b.resize(b.size() - 9); }, FALSE, false},
+        {"record longer than the file", [](auto& b) { le::put32(&b[18], 0x7FFFFFFF); }, FALSE,
+         false},
+        {"record shorter than its header", [](auto& b) { le::put32(&b[18], 1); }, FALSE, false},
+        {"not a header", [](auto& b) { le::put16(&b[2], 7); }, FALSE, false},
+        {"polygon claiming many points",
+         [](auto& b) {
+             size_t at = 18 + le::get32(&b[18]) * 2;
+             le::put16(&b[at + 6], 30000);
+         },
+         TRUE, false},
     };
-    for (auto& d : damage) {
+    for (const Case& c : cases) {
         auto bytes = good;
-        d(bytes);
+        c.damage(bytes);
         HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, DWORD(bytes.size()));
         std::memcpy(GlobalLock(h), bytes.data(), bytes.size());
         GlobalUnlock(h);
-        PlayMetaFile(s.hdc, h); // must come back without reading past the block
+        Surface s(20, 20);
+        EXPECT_EQ(PlayMetaFile(s.hdc, h), c.played) << c.what;
+        EXPECT_EQ(s.image.pixel(3, 3) != 0xFFFFFFFFu, c.polygon) << c.what;
         GlobalFree(h);
     }
-    SUCCEED();
 }
 
 TEST(MetafileRecorder, DiskMetafileGoesToItsFile) {
