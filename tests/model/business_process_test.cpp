@@ -298,3 +298,59 @@ TEST_F(BusinessProcess, ASiblingMapRestoresWithItsKind) {
     EXPECT_EQ(r.primaryWorkflow(), r.components.first());
     EXPECT_EQ(r.primaryWorkflow()->width(), 160);
 }
+
+// Lookups by id follow every change the map makes to its components, and a change made to the
+// list from outside as well.
+TEST_F(BusinessProcess, ComponentsAreFoundByIdThroughEveryChange) {
+    ScriptedMessageBoxes boxes;
+    WfBusProcess p;
+    WfWorkflow* a = addWorkflow(p, "A");
+    WfWorkflow* b = addWorkflow(p, "B");
+    auto* note = new WfFreeText("note");
+    ASSERT_EQ(p.addComponentWithId(note, 40), 1);
+    EXPECT_EQ(p.componentById(a->id), a);
+    EXPECT_EQ(p.componentById(40), note);
+    EXPECT_EQ(p.componentById(41), nullptr);
+
+    ASSERT_EQ(p.removeComponent(a), 1);
+    EXPECT_EQ(p.componentById(a->id), nullptr);
+    EXPECT_EQ(p.componentById(b->id), b);
+    ASSERT_EQ(p.reinsertComponent(a), 1);
+    EXPECT_EQ(p.componentById(a->id), a);
+
+    // An undo can bring back a component whose id another holds: the first in the list wins,
+    // and once it goes, the other.
+    auto* twin = new WfFreeText("twin");
+    twin->id = b->id;
+    ASSERT_EQ(p.reinsertComponent(twin), 1);
+    EXPECT_EQ(p.componentById(b->id), b);
+    ASSERT_EQ(p.removeComponent(b), 1);
+    EXPECT_EQ(p.componentById(twin->id), twin);
+
+    // A component put into the list directly is found all the same.
+    auto* direct = new WfFreeText("direct");
+    direct->id = 77;
+    p.components.add(direct);
+    EXPECT_EQ(p.componentById(77), direct);
+    EXPECT_EQ(p.removeComponent(direct), 1);
+    EXPECT_EQ(p.componentById(77), nullptr);
+    direct->free();
+    b->free();
+}
+
+TEST_F(BusinessProcess, RepeatedIdsOfARestoredMapAreFoundUnderTheirNewIds) {
+    WfBusProcess original;
+    WfWorkflow* a = addWorkflow(original, "A");
+    WfWorkflow* b = addWorkflow(original, "B");
+    b->id = a->id; // a damaged file: two workflows with one id
+    StorageSeq seq;
+    original.store(seq);
+    WfBusProcess p;
+    p.restore(seq);
+    ASSERT_EQ(p.components.count(), 2);
+    auto* first = p.components.at<WfComponent>(0);
+    auto* second = p.components.at<WfComponent>(1);
+    EXPECT_NE(first->id, second->id);
+    EXPECT_EQ(p.componentById(first->id), first);
+    EXPECT_EQ(p.componentById(second->id), second);
+}

@@ -4,6 +4,9 @@
 #include "MapBuilding.h"
 #include "ModelTestSupport.h"
 
+#include <algorithm>
+#include <string>
+#include <utility>
 #include <vector>
 
 using Editing = ModelTest;
@@ -71,6 +74,157 @@ TEST_F(Editing, RenumberingPassesOverTakenIds) {
     EXPECT_EQ(idsOf(pasted), (std::vector<int16_t>{15, 16}));
     EXPECT_EQ(map.lastId, 16);
     pasted.freeContents();
+}
+
+// Pasted ids that the new ones run into: each component takes the first id above its
+// candidate that neither the map nor a pasted component holds at that moment.
+TEST_F(Editing, RenumberingPassesOverThePastedIdsThemselves) {
+    WfBusProcess source;
+    std::vector<WfComponent*> picked;
+    for (int i = 0; i < 5; ++i)
+        picked.push_back(addWorkflow(source, ("W" + std::to_string(i)).c_str()));
+    picked.push_back(addLink(source, picked[0], 2, picked[4], 1));
+    VOrdCollect pasted;
+    copyOut(source, picked, pasted);        // ids 1 to 6
+    WfBusProcess target("Target", nullptr); // its Primary Workflow holds 1; lastId 1
+    target.pasteComponents(pasted);
+    // 1 + 2 = 3 is held by a pasted one, and so are 4, 5 and 6: 7; 2 + 2 = 4 up to 7: 8; ...
+    EXPECT_EQ(idsOf(pasted), (std::vector<int16_t>{7, 8, 9, 10, 11, 12}));
+    EXPECT_EQ(target.lastId, 12);
+    auto* link = pasted.at<WfLink>(5);
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->originId, 7);
+    EXPECT_EQ(link->targetId, 11);
+    EXPECT_EQ(target.componentById(11), pasted.at<WfComponent>(4));
+}
+
+// The renumbering rule followed step by step, one id and one pasted component at a time:
+// the ids it gives, and the ends it points the links at.
+struct RenumberedByRule {
+    std::vector<int16_t> ids;
+    std::vector<std::pair<int16_t, int16_t>> ends;
+    std::vector<bool> refused;
+    int16_t lastId{0};
+};
+
+RenumberedByRule renumberByRule(std::vector<int16_t> mapIds, int16_t lastId,
+                                std::vector<int16_t> ids, std::vector<bool> isLink,
+                                std::vector<std::pair<int16_t, int16_t>> ends) {
+    RenumberedByRule r;
+    r.refused.assign(ids.size(), false);
+    int32_t maxId = lastId;
+    auto held = [&](int32_t candidate) {
+        for (int16_t id : mapIds)
+            if (id == int16_t(candidate))
+                return true;
+        for (int16_t id : ids)
+            if (id == int16_t(candidate))
+                return true;
+        return false;
+    };
+    for (size_t k = 0; k < ids.size(); ++k) {
+        const int16_t old = ids[k];
+        int32_t candidate = int32_t(old) + lastId + 1;
+        while (candidate <= LAST_COMPONENT_ID && held(candidate))
+            ++candidate;
+        if (candidate > LAST_COMPONENT_ID || candidate <= 0) {
+            r.refused[k] = true;
+            continue;
+        }
+        ids[k] = int16_t(candidate);
+        maxId = std::max(maxId, candidate);
+        if (isLink[k])
+            continue;
+        for (size_t j = 0; j < ids.size(); ++j) {
+            if (!isLink[j])
+                continue;
+            if (ends[j].first == old)
+                ends[j].first = ids[k];
+            if (ends[j].second == old)
+                ends[j].second = ids[k];
+        }
+    }
+    r.ids = ids;
+    r.ends = ends;
+    r.lastId = ids.empty() ? lastId : int16_t(maxId);
+    return r;
+}
+
+TEST_F(Editing, RenumberingFollowsTheRuleForManyPastes) {
+    ScriptedMessageBoxes boxes;
+    uint32_t seed = 12345;
+    auto next = [&seed](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % n;
+    };
+    for (int round = 0; round < 300; ++round) {
+        // Ids close together, some repeated, some near the last id or below zero.
+        const int16_t base = next(4) == 0 ? int16_t(32700) : next(5) == 0 ? int16_t(-20) : 0;
+        auto someId = [&] { return int16_t(base + int16_t(next(40))); };
+        WfBusProcess map;
+        std::vector<int16_t> mapIds;
+        for (uint32_t i = next(6); i > 0; --i) {
+            auto* f = new WfFreeText("taken");
+            const int16_t id = someId();
+            if (map.componentById(id) || !map.addComponentWithId(f, id)) {
+                f->free();
+                continue;
+            }
+            mapIds.push_back(id);
+        }
+        map.lastId = int16_t(base + int16_t(next(30)));
+        VOrdCollect pasted;
+        std::vector<int16_t> ids;
+        std::vector<bool> isLink;
+        std::vector<std::pair<int16_t, int16_t>> ends;
+        for (uint32_t i = 1 + next(12); i > 0; --i) {
+            const bool link = next(3) == 0;
+            WfComponent* c = nullptr;
+            if (link) {
+                auto* l = new WfLink;
+                l->originId = someId();
+                l->targetId = someId();
+                ends.emplace_back(l->originId, l->targetId);
+                c = l;
+            } else {
+                c = new WfWorkflow("W", nullptr);
+                ends.emplace_back(0, 0);
+            }
+            c->id = someId();
+            ids.push_back(c->id);
+            isLink.push_back(link);
+            pasted.add(c);
+        }
+        const RenumberedByRule expected = renumberByRule(mapIds, map.lastId, ids, isLink, ends);
+        map.renumberPasted(pasted);
+        // The refused ones and the links into them have left: compare what stayed.
+        std::vector<int16_t> stayedIds;
+        std::vector<std::pair<int16_t, int16_t>> stayedEnds;
+        for (size_t k = 0; k < ids.size(); ++k) {
+            bool gone = expected.refused[k];
+            for (size_t r = 0; r < ids.size() && !gone; ++r)
+                gone = expected.refused[r] && !isLink[r] && isLink[k] &&
+                       (expected.ends[k].first == expected.ids[r] ||
+                        expected.ends[k].second == expected.ids[r]);
+            if (gone)
+                continue;
+            stayedIds.push_back(expected.ids[k]);
+            stayedEnds.push_back(isLink[k] ? expected.ends[k]
+                                           : std::make_pair(int16_t(0), int16_t(0)));
+        }
+        std::vector<std::pair<int16_t, int16_t>> gotEnds;
+        for (VObject* o : pasted) {
+            auto* l = dynamic_cast<WfLink*>(o);
+            gotEnds.push_back(l ? std::make_pair(l->originId, l->targetId)
+                                : std::make_pair(int16_t(0), int16_t(0)));
+        }
+        EXPECT_EQ(idsOf(pasted), stayedIds) << round;
+        EXPECT_EQ(gotEnds, stayedEnds) << round;
+        if (!pasted.empty()) {
+            EXPECT_EQ(map.lastId, expected.lastId) << round;
+        }
+        pasted.freeContents();
+    }
 }
 
 TEST_F(Editing, APasteThatWouldPassTheLastIdIsRefused) {
