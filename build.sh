@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # ./build.sh run [map.qza]  installs what is missing, builds everything and starts the program.
 # ./build.sh test           installs what is missing, builds, and runs every test, then the
-#                           plain-C++ libraries' tests again under ASan and UBSan, then each
-#                           fuzz target for 30 seconds.
+#                           plain-C++ libraries' tests again under ASan and UBSan, then the
+#                           tests over Qt under both too, then each fuzz target for 30 seconds.
 # ./build.sh fuzz [seconds] builds the fuzz targets with clang and runs each for the given time
 #                           (default 600): the longer run, e.g. ./build.sh fuzz 600
 set -euo pipefail
@@ -77,6 +77,10 @@ test)
         -DTESSALY_WERROR=ON
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
         ctest --test-dir build-asan -j "$jobs" --output-on-failure --timeout 600
+    build build-asan-gui -DCMAKE_BUILD_TYPE=Debug -DTESSALY_SANITIZE=ON -DTESSALY_WERROR=ON
+    LSAN_OPTIONS=suppressions="$PWD/tests/sanitizer/lsan.supp":print_suppressions=0 \
+        ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+        ctest --test-dir build-asan-gui -L gui -j "$jobs" --output-on-failure --timeout 600
     fuzz 30
     ;;
 fuzz)

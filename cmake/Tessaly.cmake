@@ -14,8 +14,13 @@ function(tessaly_test name)
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
     set(work ${CMAKE_CURRENT_BINARY_DIR}/${name}.work)
     file(MAKE_DIRECTORY ${work})
+    # TESSALY_TEST_LABELS, where a folder sets it, marks its tests (gui: those over Qt).
+    set(labels LABELS "${TESSALY_TEST_LABELS}")
+    if(NOT TESSALY_TEST_LABELS)
+        set(labels)
+    endif()
     gtest_discover_tests(${name}
         WORKING_DIRECTORY ${work}
         DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TESSALY_TEST_DATA=${work}")
+        PROPERTIES ${labels} ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TESSALY_TEST_DATA=${work}")
 endfunction()

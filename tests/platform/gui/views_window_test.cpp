@@ -297,10 +297,11 @@ TEST_F(ViewsTest, RawMessagesReachWinDispatchFirstWhileSwitchedOn) {
 }
 
 TEST_F(ViewsTest, FocusReachesGivenFocusClearFocusAndTheParentsSetChildFocus) {
+    // The log outlives the probes: the last ones still log while they go.
+    Log order;
     auto parent = shownProbe(0, 0, 300, 200);
     Probe a(VFrame(10, 10, 50, 50), parent.get());
     Probe b(VFrame(100, 10, 50, 50), parent.get());
-    Log order;
     for (Probe* p : {parent.get(), &a, &b}) {
         p->sink = &order;
         p->only = {"givenFocus", "clearFocus", "setChildFocus"};
