@@ -69,17 +69,17 @@ void CostNEffort::resetAndDetach() {
 
 void CostNEffort::ensureSpanTimes() {
     if (!spanTimes)
-        spanTimes = std::make_unique<Times>();
+        spanTimes.emplace();
 }
 
 void CostNEffort::ensureSpanEfforts() {
     if (!spanEfforts)
-        spanEfforts = std::make_unique<Times>();
+        spanEfforts.emplace();
 }
 
 void CostNEffort::ensureSpanValues() {
     if (!spanValues)
-        spanValues = std::make_unique<Values>();
+        spanValues.emplace();
 }
 
 void CostNEffort::loadSpecified() {
@@ -145,19 +145,15 @@ void CostNEffort::loadValuesForComputedTimes(const CostNEffort& timesSource) {
 int16_t CostNEffort::isTimeSpecified(int16_t phase) const {
     if (!owner)
         return 0;
-    CycleTime t[4];
-    storedTimes(owner, t);
     const int16_t entry = storedEntryOfPhase(owner, phase);
-    return entry >= 0 && t[entry].specified == 1 ? 1 : 0;
+    return entry >= 0 && storedTime(owner, entry).specified == 1 ? 1 : 0;
 }
 
 int16_t CostNEffort::isValueSpecified(int16_t phase) const {
     if (!owner)
         return 0;
-    CycleCost v[4];
-    storedValues(owner, v);
     const int16_t entry = storedEntryOfPhase(owner, phase);
-    return entry >= 0 && v[entry].specified == 1 ? 1 : 0;
+    return entry >= 0 && storedValue(owner, entry).specified == 1 ? 1 : 0;
 }
 
 int16_t CostNEffort::spanOf(int16_t originIsAct, int16_t originIndex, int16_t returnIsAct,

@@ -3,6 +3,7 @@
 // workflows charge their totals to the spans of their parent during which they run.
 #pragma once
 
+#include "analysis/HeldFigures.h"
 #include "analysis/PhaseSpans.h"
 #include "model/CycleCost.h"
 #include "model/CycleTime.h"
@@ -143,9 +144,9 @@ public:
     int16_t computeAllPhases();
 
     WfWorkflow* owner{nullptr};
-    std::unique_ptr<Times> spanTimes;
-    std::unique_ptr<Times> spanEfforts;
-    std::unique_ptr<Values> spanValues;
+    HeldFigures<Times> spanTimes;
+    HeldFigures<Times> spanEfforts;
+    HeldFigures<Values> spanValues;
     std::array<int16_t, PhaseSpan::count> spanFlags{};
     CycleTime totalTime;
     CycleTime totalEffort;

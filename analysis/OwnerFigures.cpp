@@ -33,6 +33,14 @@ void storedValues(const WfWorkflow* workflow, CycleCost out[4]) {
     workflow->values.getPhases(out[0], out[1], out[2], out[3]);
 }
 
+const CycleTime& storedTime(const WfWorkflow* workflow, int16_t entry) {
+    return workflow->cycleTimes.entries[entry];
+}
+
+const CycleCost& storedValue(const WfWorkflow* workflow, int16_t entry) {
+    return workflow->values.entries[entry];
+}
+
 int16_t storedEntryOfPhase(const WfWorkflow* workflow, int16_t phase) {
     switch (phase) {
     case 0:

@@ -23,6 +23,9 @@ int16_t inputModelOf(const WfWorkflow* workflow);
 int16_t isRequestOf(const WfWorkflow* workflow);
 void storedTimes(const WfWorkflow* workflow, CycleTime out[4]);
 void storedValues(const WfWorkflow* workflow, CycleCost out[4]);
+// One stored entry (0-3), as storedTimes and storedValues give it.
+const CycleTime& storedTime(const WfWorkflow* workflow, int16_t entry);
+const CycleCost& storedValue(const WfWorkflow* workflow, int16_t entry);
 // The stored entry that answers for a phase number of the specified tests (0-3, 4
 // Completion) in the workflow's input model; -1 for none.
 int16_t storedEntryOfPhase(const WfWorkflow* workflow, int16_t phase);

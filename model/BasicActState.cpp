@@ -72,7 +72,9 @@ BasicActState* BasicActState::entryAt(int16_t isRequest, int16_t isAct, int16_t 
     const int16_t limit = isAct ? CATALOG_STATE_BASE : 9;
     if (index < 0 || index >= limit)
         return nullptr;
-    return catalog(isRequest).at<BasicActState>(isAct ? index : CATALOG_STATE_BASE + index);
+    // The catalogs hold nothing but their entries.
+    return static_cast<BasicActState*>(
+        catalog(isRequest).idAt(isAct ? index : CATALOG_STATE_BASE + index));
 }
 
 VString BasicActState::nameAt(int16_t isRequest, int16_t isAct, int16_t index) {
