@@ -49,6 +49,20 @@ void ComponentIndex::drop(WfComponent* component, int16_t id) {
         e.component = nullptr; // the list says which of the others holds it now
 }
 
+bool ComponentIndex::indexedUnder(const WfComponent* component, int16_t id,
+                                  const VOrdCollect& components) const {
+    auto found = entries.find(id);
+    if (found == entries.end())
+        return false;
+    if (found->second.holders == 1)
+        return find(id, components) == component;
+    // Several hold the id: the component is one of them when it is in the list.
+    for (VObject* o : components)
+        if (o == component)
+            return true;
+    return false;
+}
+
 WfComponent* ComponentIndex::find(int16_t id, const VOrdCollect& components) const {
     auto found = entries.find(id);
     if (found == entries.end())

@@ -25,6 +25,10 @@ public:
     // The component, still in the list, now holds another id.
     void renumbered(WfComponent* component, int16_t oldId);
 
+    // Whether the component is indexed under the id: one of the list's that holds it.
+    bool indexedUnder(const WfComponent* component, int16_t id,
+                      const VOrdCollect& components) const;
+
     // The first component of the list that holds the id; null when none does.
     WfComponent* find(int16_t id, const VOrdCollect& components) const;
 

@@ -235,6 +235,12 @@ bool WfBusProcess::listRemove(WfComponent* component) {
     return true;
 }
 
+void WfBusProcess::componentRenumbered(WfComponent* component, int16_t oldId) {
+    if (component && componentIndex.followed(components) &&
+        componentIndex.indexedUnder(component, oldId, components))
+        componentIndex.renumbered(component, oldId);
+}
+
 WfComponent* WfBusProcess::componentById(int16_t wanted) const {
     if (!componentIndex.followed(components))
         componentIndex.rebuild(components);

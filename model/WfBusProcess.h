@@ -103,6 +103,9 @@ public:
     int16_t reinsertComponent(WfComponent* component);
     int16_t removeComponent(WfComponent* component);
     WfComponent* componentById(int16_t wanted) const;
+    // A component took another id of its own accord (its restore): when it is one of the
+    // map's, the lookups by id follow.
+    void componentRenumbered(WfComponent* component, int16_t oldId);
     void setOwners();
     // A new list of the workflows in component order; the caller deletes the list only.
     VOrdCollect* newWorkflowList() const;

@@ -1,5 +1,7 @@
 #include "model/WfComponent.h"
 
+#include "model/WfBusProcess.h"
+
 #include "foundation/StorageSeq.h"
 #include "model/ModelText.h"
 
@@ -22,7 +24,11 @@ void WfComponent::store(StorageSeq& seq) {
 }
 
 void WfComponent::restore(StorageSeq& seq) {
+    const int16_t before = id;
     seq.get(id, ID_COMPONENT_ID);
+    // The map finds its components by id: one of them restored with another id says so.
+    if (owner && id != before)
+        owner->componentRenumbered(this, before);
     seq.get(kind, ID_COMPONENT_KIND);
     seq.get(name, ID_COMPONENT_NAME);
     int16_t x = location.x(), y = location.y();

@@ -338,6 +338,22 @@ TEST_F(BusinessProcess, ComponentsAreFoundByIdThroughEveryChange) {
     b->free();
 }
 
+// An undo restores a component of the map from what it stored: restored with another id, it
+// is found under that one.
+TEST_F(BusinessProcess, AComponentRestoredWithAnotherIdIsFoundUnderIt) {
+    WfBusProcess p;
+    WfWorkflow* a = addWorkflow(p, "A");
+    WfWorkflow* b = addWorkflow(p, "B");
+    StorageSeq saved;
+    a->store(saved);
+    const int16_t aId = a->id;
+    b->restore(saved); // b now holds a's id too
+    EXPECT_EQ(p.componentById(aId), a);
+    ASSERT_EQ(p.removeComponent(a), 1);
+    EXPECT_EQ(p.componentById(aId), b);
+    a->free();
+}
+
 TEST_F(BusinessProcess, RepeatedIdsOfARestoredMapAreFoundUnderTheirNewIds) {
     WfBusProcess original;
     WfWorkflow* a = addWorkflow(original, "A");
