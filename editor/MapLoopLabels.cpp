@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -317,7 +318,18 @@ void MapLoop::drawLabels(MapPort* port) {
     MapPort* measure = measuringPort(nullptr);
     if (!measure)
         measure = port;
-    MeasuringScope scope(measure, font ? font.get() : fallbackFont(true));
+    VFont* measuringFace = font ? font.get() : fallbackFont(true);
+    // A print job draws the loop's font at its printer size; the boxes keep the window's,
+    // the size the workflow holds.
+    std::unique_ptr<MapFont> windowSize;
+    if (font && onPrinter(port) && workflow->fontSize > 0 &&
+        workflow->fontSize != font->pointSize()) {
+        windowSize =
+            std::make_unique<MapFont>(font->face(), workflow->fontSize, font->bold(),
+                                      font->italic(), font->underline(), font->strikeOut());
+        measuringFace = windowSize.get();
+    }
+    MeasuringScope scope(measure, measuringFace);
     VRectangle box;
 
     port->enableBkColor(false);

@@ -12,6 +12,7 @@
 #include <vector>
 
 class CycleTime;
+class LinkIndex;
 class LPrintAbort;
 class MapFont;
 class MapPort;
@@ -113,6 +114,8 @@ private:
     int16_t writeExport(WfBusProcess* bp, const char* fileName, int16_t hasAdditional);
     void writeTables(WfBusProcess* bp, int16_t hasAdditional);
 
+    // The map's links by their ends while the tables are written.
+    const LinkIndex* links{nullptr};
     // The conditionals on the path being written, innermost last.
     std::vector<WfConditional*> conditionalPath;
 };

@@ -8,6 +8,7 @@
 #include "model/CycleCost.h"
 #include "model/CycleTime.h"
 #include "model/WfBusProcess.h"
+#include "model/WfLink.h"
 #include "model/WfWorkflow.h"
 #include "platform/base/Resources.h"
 #include "platform/base/VOrdCollect.h"
@@ -16,6 +17,9 @@
 
 #include <algorithm>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 namespace {
 
@@ -93,11 +97,78 @@ void textCell(TTY* device, const char* text, int16_t endOfLine = 0) {
 
 } // namespace
 
+// The links of a map by the ids at their ends and its components by id, made once for a
+// whole walk: the workflows linked with one, in the order WfBusProcess::linkedWorkflows
+// gives them, without a pass over the map per workflow.
+class LinkIndex {
+public:
+    explicit LinkIndex(const WfBusProcess& bp) {
+        for (VObject* o : bp.components) {
+            auto* c = dynamic_cast<WfComponent*>(o);
+            if (!c)
+                continue;
+            byId.try_emplace(c->id, c); // the first of an id, as componentById finds it
+            if (auto* link = dynamic_cast<WfLink*>(c)) {
+                leaving[link->originId].push_back(link);
+                entering[link->targetId].push_back(link);
+            }
+        }
+    }
+
+    void linked(WfWorkflow* wf, std::vector<WfWorkflow*>& out) const {
+        out.clear();
+        std::unordered_set<WfComponent*> seen;
+        auto append = [&](WfComponent* c) {
+            if (c && c->kind == KIND_WORKFLOW && seen.insert(c).second)
+                if (auto* w = dynamic_cast<WfWorkflow*>(c))
+                    out.push_back(w);
+        };
+        // First what the workflow's links reach, directly or through one conditional.
+        for (WfLink* link : of(leaving, wf->id)) {
+            WfComponent* target = component(link->targetId);
+            if (target && target->kind == KIND_CONDITIONAL) {
+                for (WfLink* further : of(leaving, target->id))
+                    append(component(further->targetId));
+            } else {
+                append(target);
+            }
+        }
+        // Then the workflows whose links reach it, directly or through one conditional.
+        for (WfLink* link : of(entering, wf->id)) {
+            WfComponent* origin = component(link->originId);
+            if (origin && origin->kind == KIND_CONDITIONAL) {
+                for (WfLink* further : of(entering, origin->id))
+                    append(component(further->originId));
+            } else {
+                append(origin);
+            }
+        }
+    }
+
+private:
+    using Links = std::unordered_map<int16_t, std::vector<WfLink*>>;
+    static const std::vector<WfLink*>& of(const Links& links, int16_t id) {
+        static const std::vector<WfLink*> none;
+        auto it = links.find(id);
+        return it == links.end() ? none : it->second;
+    }
+    WfComponent* component(int16_t id) const {
+        auto it = byId.find(id);
+        return it == byId.end() ? nullptr : it->second;
+    }
+    std::unordered_map<int16_t, WfComponent*> byId;
+    Links leaving;
+    Links entering;
+};
+
 void MapReport::writeTables(WfBusProcess* bp, int16_t hasAdditional) {
     VOrdCollect written;
+    LinkIndex index(*bp);
+    links = &index;
     auto* primary = dynamic_cast<WfWorkflow*>(bp->componentById(bp->primaryId));
     if (primary && primary->kind == KIND_WORKFLOW)
         writeWorkflowTree(bp, primary, written, 1, hasAdditional);
+    links = nullptr;
     // The workflows that no link connects with the Primary Workflow.
     for (VObject* o : bp->components) {
         auto* wf = dynamic_cast<WfWorkflow*>(o);
@@ -122,13 +193,19 @@ void MapReport::writeWorkflowTree(WfBusProcess* bp, WfWorkflow* wf, VOrdCollect&
         return;
     writeRowsByKind(bp, wf, depth, hasAdditional);
     written.add(wf);
-    VOrdCollect linked;
-    bp->linkedWorkflows(wf, linked);
-    for (VObject* o : linked) {
-        auto* next = dynamic_cast<WfWorkflow*>(o);
-        if (next && !written.contains(next))
-            writeWorkflowTree(bp, next, written, int16_t(depth + 1), hasAdditional);
+    std::vector<WfWorkflow*> linked;
+    if (links) {
+        links->linked(wf, linked);
+    } else {
+        VOrdCollect found;
+        bp->linkedWorkflows(wf, found);
+        for (VObject* o : found)
+            if (auto* w = dynamic_cast<WfWorkflow*>(o))
+                linked.push_back(w);
     }
+    for (WfWorkflow* next : linked)
+        if (!written.contains(next))
+            writeWorkflowTree(bp, next, written, int16_t(depth + 1), hasAdditional);
 }
 
 void MapReport::writeComprehensiveRows(WfBusProcess* bp, WfWorkflow* wf, int16_t depth) {

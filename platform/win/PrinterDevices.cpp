@@ -132,9 +132,9 @@ void configure(QPrinter& qp, const printing::Printer& p, const DEVMODE& mode) {
 // The printable page in printer pixels.
 QSize pageSize(const printing::Printer& p, const DEVMODE& mode) {
     if (isFilePrinter(p)) {
-        QSizeF inches = QPageSize(pageSizeOf(mode.dmPaperSize)).size(QPageSize::Inch);
-        QSize px(int(inches.width() * printing::PRINTER_DPI + 0.5),
-                 int(inches.height() * printing::PRINTER_DPI + 0.5));
+        QSizeF mm = QPageSize(pageSizeOf(mode.dmPaperSize)).size(QPageSize::Millimeter);
+        QSize px(int(mm.width() * printing::PRINTER_DPI / 25.4 + 0.5),
+                 int(mm.height() * printing::PRINTER_DPI / 25.4 + 0.5));
         return mode.dmOrientation == DMORIENT_LANDSCAPE ? px.transposed() : px;
     }
     QPrinter qp(QPrinter::HighResolution);
@@ -316,6 +316,8 @@ private:
             fileName.clear();
             return false;
         }
+        // Lines of one pixel stay sharp: no lossy compression of the page.
+        painter->setRenderHint(QPainter::LosslessImageRendering);
         return true;
     }
 

@@ -10,6 +10,7 @@
 #include "model/WfBusProcess.h"
 #include "model/WfConditional.h"
 #include "model/WfLink.h"
+#include "model/WfPosition.h"
 #include "model/WfWorkflow.h"
 #include "reports/TTY.h"
 
@@ -116,6 +117,17 @@ public:
         l->originText.puts(origin);
         l->targetText.puts(target);
         l->condition.puts(condition);
+        // Where the ends sit on their loops, for the curve the map window draws.
+        auto position = [](const char* act) -> int16_t {
+            const char* acts[] = {"", "C:Initiate", "P:Agree", "P:Report Completion",
+                                  "C:Declare Satisfaction"};
+            for (int16_t i = 1; i < 5; ++i)
+                if (std::string(act) == acts[i])
+                    return i;
+            return 0;
+        };
+        l->originPosition = std::make_unique<WfPosition>(END_ORIGIN, 0, position(origin));
+        l->targetPosition = std::make_unique<WfPosition>(END_TARGET, 0, position(target));
         map.addComponent(l);
         return l;
     }
@@ -150,7 +162,7 @@ public:
                                "Archive order", "Review"};
         for (int i = 0; i < 10; ++i) {
             WfWorkflow* w =
-                add(m, names[i], int16_t(40 + (i % 4) * 190), int16_t(40 + (i / 4) * 150));
+                add(m, names[i], int16_t(120 + (i % 4) * 220), int16_t(100 + (i / 4) * 170));
             w->cycleTimes.setPhases(CycleTime(0, 2, 0, 1), CycleTime(0, 1, 30, 1), CycleTime(),
                                     CycleTime(1, 0, 0, 1));
             w->values.setPhases(
@@ -161,12 +173,11 @@ public:
         }
         s.primary = s.workflows[0];
         s.primary->primary = 1;
-        s.primary->location.set(40, 40);
         m.primaryId = s.primary->id;
         s.odd = s.workflows[3];
         s.unconnected = s.workflows[8];
         s.conditional = new WfConditional;
-        s.conditional->location.set(420, 200);
+        s.conditional->location.set(340, 185);
         m.addComponent(s.conditional);
         // The Primary Workflow starts a credit check and, through the conditional, either
         // picks goods or orders them from the odd supplier.
