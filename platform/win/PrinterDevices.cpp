@@ -209,7 +209,7 @@ public:
         if (!inDocument)
             return SP_ERROR;
         int16_t result = 1;
-        if (!aborted && (!texts.empty() || !drawnArea().isEmpty()))
+        if (!aborted && (!texts.empty() || !drawnParts().empty()))
             result = endPage(hdc);
         if (!aborted && painter) {
             if (abortProc && !abortProc(hdc, 0)) {
@@ -265,28 +265,43 @@ private:
 
     bool writesFile() const { return isFilePrinter(printer) || hasFilePort(output.c_str()); }
 
-    // The part of the page drawn on: rows and columns that hold a pixel that is not white.
-    QRect drawnArea() const {
+    // The parts of the page drawn on: in bands of rows, the runs of columns that hold a pixel
+    // that is not white, short gaps joined. Only these reach the printer, so a sparse page
+    // costs little to compress.
+    std::vector<QRect> drawnParts() const {
+        constexpr int kBand = 64, kGap = 48;
+        std::vector<QRect> parts;
         if (page.isNull())
-            return QRect();
-        int top = -1, bottom = -1, left = page.width(), right = -1;
-        for (int y = 0; y < page.height(); ++y) {
-            auto line = reinterpret_cast<const uint32_t*>(page.constScanLine(y));
-            int x0 = 0;
-            while (x0 < page.width() && (line[x0] & 0xFFFFFF) == 0xFFFFFF)
-                ++x0;
-            if (x0 == page.width())
+            return parts;
+        const int width = page.width(), height = page.height();
+        std::vector<uint8_t> used(static_cast<size_t>(width));
+        for (int y0 = 0; y0 < height; y0 += kBand) {
+            const int y1 = std::min(height, y0 + kBand);
+            std::fill(used.begin(), used.end(), 0);
+            bool any = false;
+            for (int y = y0; y < y1; ++y) {
+                auto line = reinterpret_cast<const uint32_t*>(page.constScanLine(y));
+                for (int x = 0; x < width; ++x)
+                    if (line[x] != 0xFFFFFFFFu) {
+                        used[size_t(x)] = 1;
+                        any = true;
+                    }
+            }
+            if (!any)
                 continue;
-            int x1 = page.width() - 1;
-            while ((line[x1] & 0xFFFFFF) == 0xFFFFFF)
-                --x1;
-            if (top < 0)
-                top = y;
-            bottom = y;
-            left = std::min(left, x0);
-            right = std::max(right, x1);
+            for (int x = 0; x < width;) {
+                if (!used[size_t(x)]) {
+                    ++x;
+                    continue;
+                }
+                int first = x, last = x;
+                for (; x < width && x - last <= kGap; ++x)
+                    if (used[size_t(x)])
+                        last = x;
+                parts.push_back(QRect(QPoint(first, y0), QPoint(last, y1 - 1)));
+            }
         }
-        return top < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+        return parts;
     }
 
     // Opens the QPrinter at the first page: the file of a file port is named first.
@@ -325,15 +340,14 @@ private:
         bool first = !painter;
         if (first && !begin())
             return SP_USERABORT;
-        QRect area = drawnArea();
-        QImage part = area.isEmpty() ? QImage() : page.copy(area);
+        const std::vector<QRect> parts = drawnParts();
         // The spooler makes the copies of a system printer; the PDF file holds them itself.
         int copies = writesFile() ? std::max<int16_t>(copyCount, 1) : 1;
         for (int c = 0; c < copies; ++c) {
             if ((!first || c > 0) && !qprinter->newPage())
                 return SP_ERROR;
-            if (!part.isNull())
-                painter->drawImage(area.topLeft(), part);
+            for (const QRect& part : parts)
+                painter->drawImage(part.topLeft(), page, part);
             for (const TextItem& t : texts) {
                 painter->save();
                 painter->setClipRegion(t.clip);
