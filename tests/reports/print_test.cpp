@@ -101,8 +101,9 @@ protected:
         ReportTest::SetUp();
         guitest::start();
         printing::setAvailabilityForTesting(printing::Availability::FileOnly);
-        printing::setPrintFileForTesting("out.pdf");
-        std::remove("out.pdf");
+        out = std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".pdf";
+        printing::setPrintFileForTesting(out.c_str());
+        std::remove(out.c_str());
         previousBoxes = setMessageBoxService(&boxes);
         model = std::make_unique<KelvoModel>();
         app = std::make_unique<KelvoView>(model.get(), nullptr);
@@ -161,6 +162,7 @@ protected:
     std::unique_ptr<KelvoModel> model;
     std::unique_ptr<KelvoView> app;
     MapView* view{nullptr};
+    std::string out;
 };
 
 // ---- Metrics and margins ---------------------------------------------------------------
@@ -375,10 +377,10 @@ TEST_F(PrintTest, TheSampleMapPrintsOnItsPagesWithHeaderFooterAndNames) {
     EXPECT_EQ(printer.printMap(view), 1);
     EXPECT_EQ(printer.pageCount, 4);
     EXPECT_EQ(printing::pagesPrinted() - before, 4);
-    ASSERT_EQ(pdfPages("out.pdf"), 4);
+    ASSERT_EQ(pdfPages(out), 4);
     std::string all;
     for (int page = 1; page <= 4; ++page) {
-        std::string text = pageText("out.pdf", page);
+        std::string text = pageText(out, page);
         EXPECT_NE(text.find("Sales - Order handling"), std::string::npos) << text;
         EXPECT_NE(text.find("Internal - ORDER.QZA Page " + std::to_string(page)), std::string::npos)
             << text;
@@ -387,8 +389,8 @@ TEST_F(PrintTest, TheSampleMapPrintsOnItsPagesWithHeaderFooterAndNames) {
     for (const char* name :
          {"Take order", "Check credit", "Pick goods", "Pack parcel", "Archive order", "Review"})
         EXPECT_NE(all.find(name), std::string::npos) << name;
-    EXPECT_NE(pageText("out.pdf", 3).find("Archive order"), std::string::npos);
-    EXPECT_NE(pageText("out.pdf", 2).find("Review"), std::string::npos);
+    EXPECT_NE(pageText(out, 3).find("Archive order"), std::string::npos);
+    EXPECT_NE(pageText(out, 2).find("Review"), std::string::npos);
     // The job leaves the shapes in their screen form and the printer as it was.
     EXPECT_EQ(AppSettings.onScreen, 1);
     EXPECT_EQ(printer.horzRes, 3300);
@@ -402,7 +404,7 @@ TEST_F(PrintTest, HeaderAndFooterAreAtTheirPointSizes) {
     MapPrinter printer(app.get());
     answerPrintDialog();
     printer.printMap(view);
-    auto list = words("out.pdf", 1);
+    auto list = words(out, 1);
     // The main window's header font is Arial 12 bold, its footer font Arial 10.
     EXPECT_NEAR(pointsOf(findWord(list, "Sales")), 12.0, 0.6);
     EXPECT_NEAR(pointsOf(findWord(list, "Internal")), 10.0, 0.6);
@@ -435,7 +437,7 @@ TEST_F(PrintTest, PageRangesAndCopies) {
     };
     openSpread();
     for (const Case& c : cases) {
-        std::remove("out.pdf");
+        std::remove(out.c_str());
         MapPrinter printer(app.get());
         answerPrintDialog([&](HWND dlg) {
             CheckRadioButton(dlg, IDC_RANGE_ALL, IDC_RANGE_PAGES, IDC_RANGE_PAGES);
@@ -445,9 +447,9 @@ TEST_F(PrintTest, PageRangesAndCopies) {
             CheckDlgButton(dlg, IDC_COLLATE, c.collate ? 1 : 0);
         });
         EXPECT_EQ(printer.printMap(view), 1);
-        ASSERT_EQ(pdfPages("out.pdf"), int(c.pages.size())) << c.from << "-" << c.to;
+        ASSERT_EQ(pdfPages(out), int(c.pages.size())) << c.from << "-" << c.to;
         for (size_t i = 0; i < c.pages.size(); ++i)
-            EXPECT_NE(pageText("out.pdf", int(i + 1)).find("Page " + std::to_string(c.pages[i])),
+            EXPECT_NE(pageText(out, int(i + 1)).find("Page " + std::to_string(c.pages[i])),
                       std::string::npos)
                 << c.from << "-" << c.to << " sheet " << i + 1;
     }
@@ -468,7 +470,7 @@ TEST_F(PrintTest, AToPageBeyondTheMapIsCutAndAnEmptyMapPrintsNothing) {
     EXPECT_EQ(printing::pagesPrinted() - before, 2);
     delete view;
     view = nullptr;
-    std::remove("out.pdf");
+    std::remove(out.c_str());
     open(emptyProcess());
     before = printing::pagesPrinted();
     answerPrintDialog();
@@ -495,7 +497,7 @@ TEST_F(PrintTest, HeaderAndFooterTexts) {
         {"Sales", "", "Internal", "", "Sales", "Internal - Page 1"},
     };
     for (const Case& c : cases) {
-        std::remove("out.pdf");
+        std::remove(out.c_str());
         SampleMap s = sampleMap();
         s.map->headerText.puts(c.header);
         s.map->processName.puts(c.name);
@@ -506,7 +508,7 @@ TEST_F(PrintTest, HeaderAndFooterTexts) {
         MapPrinter printer(app.get());
         answerPrintDialog();
         printer.printMap(view);
-        std::string text = pageText("out.pdf", 1);
+        std::string text = pageText(out, 1);
         EXPECT_NE(text.find(c.headerLine), std::string::npos) << text;
         EXPECT_NE(text.find(c.footerLine), std::string::npos) << text;
     }
@@ -557,7 +559,7 @@ TEST_F(PrintTest, CancelInTheAbortBoxEndsTheJobWithNoFurtherPage) {
     EXPECT_EQ(printer.printMap(view), 1);
     EXPECT_EQ(pagesEnded, std::vector<int>({1}));
     EXPECT_EQ(printing::pagesPrinted(), before);
-    EXPECT_FALSE(std::ifstream("out.pdf").good());
+    EXPECT_FALSE(std::ifstream(out).good());
     EXPECT_EQ(LPrintAbort::isAborted(), 1);
     EXPECT_EQ(FindWindow(nullptr, "Abort Print Job!"), 0); // the box went with the job
     EXPECT_TRUE(IsWindowEnabled(app->hwnd()));
@@ -587,11 +589,11 @@ TEST_F(PrintTest, TheSummaryPrintsWithItsSectionsAndLinks) {
     MapPrinter printer(app.get());
     answerPrintDialog();
     EXPECT_EQ(printer.printReport(view, REPORT_SUMMARY), 1);
-    int pages = pdfPages("out.pdf");
+    int pages = pdfPages(out);
     ASSERT_GT(pages, 1);
     std::string all;
     for (int page = 1; page <= pages; ++page) {
-        std::string text = pageText("out.pdf", page);
+        std::string text = pageText(out, page);
         EXPECT_NE(text.find("Sales - Order handling"), std::string::npos) << page;
         EXPECT_NE(text.find("Internal - ORDER.QZA Page " + std::to_string(page)), std::string::npos)
             << text;
@@ -629,7 +631,7 @@ TEST_F(PrintTest, TheSummaryPrintsWithItsSectionsAndLinks) {
     // The report prints portrait; the map's printer setup is landscape again afterwards.
     EXPECT_EQ(printer.horzRes, 3300);
     // Report text is Arial 10.
-    auto list = words("out.pdf", 1);
+    auto list = words(out, 1);
     EXPECT_NEAR(pointsOf(findWord(list, "Business")), 10.0, 0.6);
 }
 
@@ -641,8 +643,8 @@ TEST_F(PrintTest, TheSummaryWithoutLinksLeavesThemOut) {
     answerPrintDialog([](HWND dlg) { CheckDlgButton(dlg, 1280, 0); });
     EXPECT_EQ(printer.printReport(view, REPORT_SUMMARY), 1);
     std::string all;
-    for (int page = 1; page <= pdfPages("out.pdf"); ++page)
-        all += pageText("out.pdf", page);
+    for (int page = 1; page <= pdfPages(out); ++page)
+        all += pageText(out, page);
     EXPECT_EQ(all.find("Links:"), std::string::npos);
     EXPECT_NE(all.find("Conditions of satisfaction:"), std::string::npos);
 }
@@ -654,16 +656,16 @@ TEST_F(PrintTest, TheCycleTimesAndValuesTablePrints) {
     MapPrinter printer(app.get());
     answerPrintDialog();
     EXPECT_EQ(printer.printReport(view, REPORT_COST_PRINTED), 1);
-    int pages = pdfPages("out.pdf");
+    int pages = pdfPages(out);
     ASSERT_GE(pages, 1);
-    std::string first = pageText("out.pdf", 1);
+    std::string first = pageText(out, 1);
     for (const char* text : {"Workflow Cycle Times and Values Report", "Workflow", "Value", "Per",
                              "Cycle Time", "Total Value", "Take order", "Preparation",
                              "BUSINESS PROCESS TOTAL", "$1,364.50", "6:1:30"})
         EXPECT_NE(first.find(text), std::string::npos) << text;
     std::string all;
     for (int page = 1; page <= pages; ++page) {
-        std::string text = pageText("out.pdf", page);
+        std::string text = pageText(out, page);
         EXPECT_NE(text.find("Workflow Cycle Times and Values Report"), std::string::npos) << page;
         all += text;
     }

@@ -71,15 +71,18 @@ protected:
     void SetUp() override {
         guitest::start();
         printing::setAvailabilityForTesting(printing::Availability::FileOnly);
-        printing::setPrintFileForTesting("printed.pdf");
-        std::remove("printed.pdf");
+        printed =
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".pdf";
+        printing::setPrintFileForTesting(printed.c_str());
+        std::remove(printed.c_str());
     }
     void TearDown() override {
         printing::setPrintFileForTesting(nullptr);
         printing::setAvailabilityForTesting(printing::Availability::FileOnly);
         printing::setPageEndHookForTesting(nullptr);
-        std::remove("printed.pdf");
+        std::remove(printed.c_str());
     }
+    std::string printed;
     static HDC pdfPrinter(int16_t orientation = DMORIENT_PORTRAIT) {
         printing::Printer p = printing::printers().back();
         DEVMODE mode;
@@ -186,12 +189,12 @@ TEST_F(PrintingTest, APrintedDocumentIsAPdfWithItsPagesAndTexts) {
     EXPECT_GT(EndDoc(dc), 0);
     DeleteDC(dc);
     EXPECT_EQ(printing::pagesPrinted() - before, 2);
-    EXPECT_EQ(pdfPages("printed.pdf"), 2);
-    std::string text = pdfText("printed.pdf");
+    EXPECT_EQ(pdfPages(printed), 2);
+    std::string text = pdfText(printed);
     EXPECT_NE(text.find("Twelve point text"), std::string::npos) << text;
     EXPECT_NE(text.find("Second page"), std::string::npos) << text;
     // A size on a printer is a point size: 24 points are twice 12.
-    double h12 = wordHeight("printed.pdf", "Twelve"), h24 = wordHeight("printed.pdf", "Second");
+    double h12 = wordHeight(printed, "Twelve"), h24 = wordHeight(printed, "Second");
     EXPECT_NEAR(h24 / h12, 2.0, 0.1);
     EXPECT_NEAR(h12, 12.0 * 1.15, 1.0);
 }
@@ -205,7 +208,7 @@ TEST_F(PrintingTest, ADocumentWithoutPagesWritesNothing) {
     EXPECT_GT(EndDoc(dc), 0);
     DeleteDC(dc);
     EXPECT_EQ(printing::pagesPrinted(), before);
-    EXPECT_FALSE(exists("printed.pdf"));
+    EXPECT_FALSE(exists(printed));
 }
 
 TEST_F(PrintingTest, TheLastPageDrawnOnPrintsAtTheEndOfTheDocument) {
@@ -216,7 +219,7 @@ TEST_F(PrintingTest, TheLastPageDrawnOnPrintsAtTheEndOfTheDocument) {
     write(dc, "Only", 100, 100);
     EXPECT_GT(EndDoc(dc), 0);
     DeleteDC(dc);
-    EXPECT_EQ(pdfPages("printed.pdf"), 1);
+    EXPECT_EQ(pdfPages(printed), 1);
 }
 
 TEST_F(PrintingTest, TheDriverMakesUncollatedCopies) {
@@ -233,8 +236,8 @@ TEST_F(PrintingTest, TheDriverMakesUncollatedCopies) {
     EndPage(dc);
     EndDoc(dc);
     DeleteDC(dc);
-    EXPECT_EQ(pdfPages("printed.pdf"), 4);
-    std::string text = pdfText("printed.pdf");
+    EXPECT_EQ(pdfPages(printed), 4);
+    std::string text = pdfText(printed);
     size_t a = text.find("First"), b = text.find("First", a + 1), c = text.find("Second");
     EXPECT_LT(a, b);
     EXPECT_LT(b, c); // 1, 1, 2, 2
@@ -265,7 +268,7 @@ TEST_F(PrintingTest, AnAbortProcedureAnsweringNoStopsTheJobAndDropsItsFile) {
     DeleteDC(dc);
     EXPECT_EQ(printing::pagesPrinted() - before, 1);
     EXPECT_EQ(abortCalls, 2);
-    EXPECT_FALSE(exists("printed.pdf"));
+    EXPECT_FALSE(exists(printed));
 }
 
 TEST_F(PrintingTest, EscapesOfTheDocument) {
