@@ -41,4 +41,17 @@ bool saveSnapshot(HWND hwnd, const char* path) {
     return image.save(QString::fromLocal8Bit(path), "PNG");
 }
 
+COLORREF shownPixel(HWND hwnd, int x, int y) {
+    repaint(hwnd);
+    Window* w = find(hwnd);
+    if (!w || !w->frame)
+        return 0xFFFFFFFF;
+    QImage image = w->frame->grab().toImage();
+    QPoint at = clientOrigin(*w) - w->frame->mapToGlobal(QPoint(0, 0)) + QPoint(x, y);
+    if (!image.rect().contains(at))
+        return 0xFFFFFFFF;
+    QColor c = image.pixelColor(at);
+    return RGB(uint8_t(c.red()), uint8_t(c.green()), uint8_t(c.blue()));
+}
+
 } // namespace guitest
