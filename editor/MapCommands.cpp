@@ -1,7 +1,7 @@
 // The map commands of the Edit, View, Data and Tools menus, the tool-bar buttons and the
 // window's key table, with the command states they are enabled by. Commands whose work
-// belongs to classes still to come (the clipboard, collapsing, the creation tools and the
-// findings dialog) answer 1 and change nothing yet.
+// belongs to classes still to come (the clipboard, collapsing and the creation tools)
+// answer 1 and change nothing yet; the check and its findings are in MapCheckCommands.cpp.
 #include "dialogs/BusProcessDlg.h"
 #include "editor/LinkTool.h"
 #include "editor/MapLoop.h"
@@ -475,13 +475,6 @@ int16_t MapView::editBusProcess() {
 
 // ---- analysis, saving and printing
 
-int16_t MapView::checkConsistency() {
-    return 1;
-}
-int16_t MapView::showLastErrors() {
-    return 1;
-}
-
 int16_t MapView::recalculateCommand() {
     return appView ? appView->recalculateMap() : 1;
 }
@@ -492,8 +485,4 @@ int16_t MapView::saveCommand() {
 
 int16_t MapView::printCommand() {
     return appView ? appView->printMap() : 1;
-}
-
-int16_t MapView::showShape(MapShape*) {
-    return 1;
 }

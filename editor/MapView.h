@@ -197,6 +197,9 @@ public:
     int16_t updateCommands(int16_t = 0);
     // Makes the shape the only selected one and scrolls it into view.
     int16_t showShape(MapShape* shape);
+    // The findings dialog on the map's findings and the object of the finding chosen there;
+    // with shapeNeeded a component without a shape in this window is reported.
+    int16_t showFindings(int16_t shapeNeeded);
     // The window's key table in the notifier, put in and taken out.
     void setKeyTable();
     void removeKeyTable();

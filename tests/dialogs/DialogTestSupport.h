@@ -6,6 +6,7 @@
 #include "platform/testing/GuiTest.h"
 #include "platform/testing/Snapshot.h"
 #include "platform/win/Dialog.h"
+#include "platform/win/Module.h"
 #include "platform/win/Window.h"
 
 #include <gtest/gtest.h>
@@ -13,11 +14,18 @@
 #include <cstdlib>
 #include <string>
 
+// The controls library with its multi-column list and spin box, loaded once as the program
+// loads it at start.
+inline void loadControlsLibrary() {
+    static const HINSTANCE loaded = LoadLibrary("MCL.DLL");
+    (void)loaded;
+}
+
 class DialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
         guitest::start();
-        registerMcListBox(0);
+        loadControlsLibrary();
         guitest::pump();
     }
     void TearDown() override { guitest::pump(); }

@@ -6,12 +6,14 @@
 
 #include "dialogs/ErrDispDlg.h"
 #include "dialogs/ErrDispTitle.h"
+#include "editor/MapShape.h"
 #include "frame/HelpSystem.h"
 #include "model/LinkError.h"
 #include "model/WfConditional.h"
 #include "model/WfFreeText.h"
 #include "model/WfLink.h"
 #include "platform/base/VirtualKeys.h"
+#include "platform/views/VDialog.h"
 #include "platform/win/Controls.h"
 #include "platform/win/Help.h"
 #include "platform/win/Input.h"
@@ -28,7 +30,7 @@ class Findings : public MapViewTest {
 protected:
     void SetUp() override {
         MapViewTest::SetUp();
-        registerMcListBox(0);
+        loadControlsLibrary();
         process = emptyMap("Sales");
         order = addWorkflow(process, "Order", 100, 100);
         process->primaryId = order->id;
@@ -257,6 +259,113 @@ TEST(FindingsHeader, TheCaptionSplitsAtItsFirstTwoSlashes) {
         EXPECT_EQ(h.hasCode, c.hasCode) << c.caption;
         EXPECT_EQ(h.hasComponent, c.hasComponent) << c.caption;
     }
+}
+
+} // namespace
+
+namespace {
+
+// Check Consistency (F5) on a map window: the findings of the check are listed, and Go to
+// Object on a workflow far down the map selects its loop and scrolls it into view.
+TEST_F(Findings, CheckConsistencyListsTheFindingsAndGoToObjectShowsTheComponent) {
+    close(view);
+    process = emptyMap("Sales");
+    order = addWorkflow(process, "Order", 100, 100);
+    process->primaryId = order->id;
+    order->primary = 1;
+    WfWorkflow* far = addWorkflow(process, "Far", 1400, 1200);
+    process->recalcNeeded = 1;
+    view = open(process);
+    view->takeFocus();
+    guitest::pump();
+    const int16_t beforeX = view->scrollX, beforeY = view->scrollY;
+    std::vector<std::string> rows;
+    guitest::onNextModalLoop([&](HWND dlg) {
+        HWND list = GetDlgItem(dlg, 100);
+        int farRow = -1;
+        for (int i = 0; i < SendMessage(list, LB_GETCOUNT, 0, 0); ++i) {
+            char buffer[64] = "";
+            SendMessage(list, LB_GETTEXT, WPARAM(i), LPARAM(buffer));
+            rows.push_back(buffer);
+            if (rows.back() == "Far" && farRow < 0)
+                farRow = i;
+        }
+        RECT item{};
+        SendMessage(list, LB_GETITEMRECT, WPARAM(std::max(farRow, 0)), LPARAM(&item));
+        guitest::click(list, 60, item.top + 7);
+        guitest::pump();
+        snapshot(dlg, "check_consistency");
+        guitest::click(GetDlgItem(dlg, 1), 5, 5);
+    });
+    guitest::key(VK_F5);
+    guitest::pump();
+    ASSERT_FALSE(rows.empty());
+    EXPECT_NE(std::find(rows.begin(), rows.end(), "Far"), rows.end());
+    ASSERT_NE(process->findings, nullptr);
+    MapShape* farShape = view->shapeOf(far);
+    ASSERT_NE(farShape, nullptr);
+    EXPECT_TRUE(farShape->isSelected());
+    EXPECT_FALSE(view->shapeOf(order)->isSelected());
+    EXPECT_NE(view->scrollX, beforeX);
+    EXPECT_NE(view->scrollY, beforeY);
+    // The loop's bounds now lie in the window's client area.
+    VRectangle b;
+    farShape->bounds(&b);
+    int16_t cw = 0, ch = 0;
+    view->sizeOfImage(&cw, &ch);
+    const int32_t we = view->zoomWindowExtent, ve = view->zoomViewportExtent;
+    EXPECT_GE(b.left(), view->scrollX);
+    EXPECT_LE(b.right(), view->scrollX + int32_t(cw) * we / ve);
+    EXPECT_GE(b.top(), view->scrollY);
+    EXPECT_LE(b.bottom(), view->scrollY + int32_t(ch) * we / ve);
+    snapshot(view->hwnd(), "check_consistency_shown");
+}
+
+TEST_F(Findings, AConsistentMapSaysSoInsteadOfListing) {
+    order->customer.puts("Buyer");
+    order->performer.puts("Seller");
+    order->conditionsOfSatisfaction.puts("Goods delivered");
+    process->recalcNeeded = 1;
+    bool opened = false;
+    guitest::onNextModalLoop([&](HWND) {
+        opened = true;
+        guitest::key(VK_ESCAPE);
+    });
+    view->checkConsistency();
+    guitest::pump();
+    const bool openedByCheck = opened;
+    // The script waits for a modal loop: this one takes it, so that no later test gets it.
+    VDialog("APPL_OPTIONS_DLG", nullptr).modal();
+    EXPECT_TRUE(opened);
+    ASSERT_TRUE(!process->findings || process->findings->empty());
+    EXPECT_FALSE(openedByCheck);
+    ASSERT_FALSE(boxes.texts.empty());
+    EXPECT_EQ(boxes.texts.back(), "The business process map is consistent.");
+}
+
+TEST_F(Findings, ViewLastErrorsWithoutAListSaysTheMapIsConsistent) {
+    ASSERT_EQ(process->findings, nullptr);
+    view->showLastErrors();
+    ASSERT_FALSE(boxes.texts.empty());
+    EXPECT_EQ(boxes.texts.back(), "The business process map is consistent.");
+}
+
+TEST_F(Findings, GoToObjectOnTheBusinessProcessOpensItsDialog) {
+    process->findings = new VOrdCollect;
+    process->findings->add(new LinkError(18, nullptr, MARK_INFORMATION));
+    std::string second;
+    guitest::onNextModalLoop([&](HWND) {
+        guitest::onNextModalLoop([&](HWND inner) {
+            char caption[64] = "";
+            GetWindowText(inner, caption, sizeof caption);
+            second = caption;
+            guitest::key(VK_ESCAPE);
+        });
+        guitest::key(VK_RETURN);
+    });
+    view->showLastErrors();
+    guitest::pump();
+    EXPECT_EQ(second, "Business Process Summary Information");
 }
 
 } // namespace
