@@ -538,6 +538,10 @@ int pagesPrinted() {
     return printedPages();
 }
 
+int printerContexts() {
+    return int(jobs().size());
+}
+
 void setPageEndHookForTesting(PageEndHook hook) {
     pageEndHook() = hook;
 }

@@ -207,8 +207,10 @@ bool readDevMode(HGLOBAL block, DEVMODE& out);
 enum class Availability { System, FileOnly, None };
 void setAvailabilityForTesting(Availability which);
 void setPrintFileForTesting(const char* path);
-// Pages the printers have printed since the program started.
+// Pages the printers have printed since the program started, and the printer device and
+// information contexts that exist.
 int pagesPrinted();
+int printerContexts();
 // Called at every page end before the abort procedure (tests cancel through it).
 using PageEndHook = void (*)(HDC hdc, int pageNumber);
 void setPageEndHookForTesting(PageEndHook hook);

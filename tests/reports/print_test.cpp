@@ -687,11 +687,15 @@ TEST_F(PrintTest, AReportDialogCancelledPrintsNothing) {
 
 TEST_F(PrintTest, PrinterSetupMakesItsChoiceLastAndDropsItsDeviceContext) {
     MapPrinter printer(app.get());
+    ASSERT_EQ(printer.makePrinterObjects(), 1);
+    int contexts = printing::printerContexts();
     guitest::onNextModalLoop([](HWND setup) {
         CheckRadioButton(setup, IDC_RANGE_ALL, IDC_RANGE_SELECTION, IDC_RANGE_ALL); // portrait
         guitest::key(VK_RETURN);
     });
     EXPECT_EQ(printer.setupPrinter(), 1);
+    // The printer display's context stands in for the old one; the dialog's went.
+    EXPECT_EQ(printing::printerContexts(), contexts);
     EXPECT_EQ(printer.followDefault, 0);
     EXPECT_EQ(printer.horzRes, 2550);
     // An unforced read keeps the defaults of no printer: the chosen one is not the default.
