@@ -175,42 +175,49 @@ int16_t MapPrinter::runPrinterDialog(int32_t flags) {
     if (PrintDlg(&pd) && (!printMode || pd.hDC)) {
         fromPage = int16_t(pd.nFromPage);
         toPage = int16_t(pd.nToPage);
-        if (printerDevice) {
-            printerDevice->setDevice(printMode ? pd.hDC : 0, pd.hDevMode);
-        } else if (printMode) {
-            DeleteDC(pd.hDC);
-            pd.hDC = 0;
-        }
-        // The setup dialog's device context is not used: it goes.
-        if (!printMode && pd.hDC)
-            DeleteDC(pd.hDC);
-        if (devMode && devMode != pd.hDevMode)
-            GlobalFree(devMode);
-        if (devNames && devNames != pd.hDevNames)
-            GlobalFree(devNames);
-        devMode = pd.hDevMode;
-        devNames = pd.hDevNames;
-        readNames();
+        int16_t made = takeDialogChoice(pd, printMode);
         allPages = (pd.Flags & PD_PAGENUMS) ? 0 : 1;
         int16_t follow = followDefault;
         followDefault = 0;
         readDeviceCaps(1);
-        if (printMode)
-            followDefault = follow;
+        // A print dialog's printer lasts for the job; a confirmed Printer Setup for good.
         if (printMode) {
-            if (!(pd.Flags & PD_COLLATE)) {
-                int16_t count = int16_t(pd.nCopies);
-                Escape(printerDevice ? printerDevice->deviceContext() : 0, SETCOPYCOUNT, 2, &count,
-                       nullptr);
-                copies = 1;
-            } else {
-                copies = int16_t(pd.nCopies);
-            }
+            followDefault = follow;
+            copies = made;
         }
         result = 1;
     }
     setHelpContext(previous);
     return result;
+}
+
+int16_t MapPrinter::takeDialogChoice(PRINTDLG& pd, bool printMode) {
+    if (printerDevice)
+        printerDevice->setDevice(printMode ? pd.hDC : 0, pd.hDevMode);
+    // A context the printer display does not take (the setup dialog's) goes.
+    if (pd.hDC && (!printMode || !printerDevice))
+        DeleteDC(pd.hDC);
+    if (devMode && devMode != pd.hDevMode)
+        GlobalFree(devMode);
+    if (devNames && devNames != pd.hDevNames)
+        GlobalFree(devNames);
+    devMode = pd.hDevMode;
+    devNames = pd.hDevNames;
+    readNames();
+    if (!printMode || (pd.Flags & PD_COLLATE))
+        return int16_t(pd.nCopies);
+    // Uncollated copies are the driver's.
+    int16_t count = int16_t(pd.nCopies);
+    Escape(printerDevice ? printerDevice->deviceContext() : 0, SETCOPYCOUNT, 2, &count, nullptr);
+    return 1;
+}
+
+int16_t MapPrinter::beginJob(MapView* target) {
+    if (!target)
+        return 0;
+    view = target;
+    takePageSettings();
+    return makePrinterObjects();
 }
 
 int16_t MapPrinter::setupPrinter() {
@@ -368,11 +375,7 @@ void MapPrinter::restoreDeviceSetup() {
 }
 
 int16_t MapPrinter::printReport(MapView* target, int16_t kind) {
-    if (!target)
-        return 0;
-    view = target;
-    takePageSettings();
-    if (!makePrinterObjects())
+    if (!beginJob(target))
         return 0;
     saveDeviceSetup();
     MapReport job(this, view, owner, kind);

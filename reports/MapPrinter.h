@@ -14,6 +14,7 @@
 class MapFont;
 class MapPort;
 class MapView;
+struct PRINTDLG;
 class VFont;
 class VLocation;
 class VOrdCollect;
@@ -69,6 +70,11 @@ public:
     void setPrintMapping();
     void saveDeviceSetup();
     void restoreDeviceSetup();
+    // Takes a confirmed print or setup dialog's printer: its blocks (those they replace go)
+    // and its device context; the copies the program itself makes.
+    int16_t takeDialogChoice(PRINTDLG& pd, bool printMode);
+    // The view, its page settings and new printer objects for a job; 0 when they cannot be.
+    int16_t beginJob(MapView* target);
 
     // The file name part of the map path: what follows its last backslash or colon.
     static std::string fileNamePart(const char* path);

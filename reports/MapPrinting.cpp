@@ -184,11 +184,7 @@ int16_t MapPrinter::printHeaderFooter(int16_t pageNumber) {
 }
 
 int16_t MapPrinter::printMap(MapView* target) {
-    if (!target)
-        return 0;
-    view = target;
-    takePageSettings();
-    if (!makePrinterObjects())
+    if (!beginJob(target))
         return 0;
     notifier().beginWait();
     view->selectAll(0);

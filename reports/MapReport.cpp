@@ -155,35 +155,23 @@ int16_t MapReport::runPrintDialog() {
     if (PrintDlg(&pd) && pd.hDC) {
         fromPage = int16_t(pd.nFromPage);
         toPage = int16_t(pd.nToPage);
-        if (printer) {
-            if (printer->devMode && printer->devMode != pd.hDevMode)
-                GlobalFree(printer->devMode);
-            if (printer->devNames && printer->devNames != pd.hDevNames)
-                GlobalFree(printer->devNames);
-            printer->devMode = pd.hDevMode;
-            printer->devNames = pd.hDevNames;
-        }
-        if (printerDevice)
-            printerDevice->setDevice(pd.hDC, pd.hDevMode);
-        else
-            DeleteDC(pd.hDC);
         includeLinks = includeLinksValue;
-        if (!(pd.Flags & PD_COLLATE)) {
-            int16_t count = int16_t(pd.nCopies);
-            Escape(printerDevice ? printerDevice->deviceContext() : 0, SETCOPYCOUNT, 2, &count,
-                   nullptr);
-            copies = 1;
-        } else {
-            copies = int16_t(pd.nCopies);
-        }
         printing::Printer names;
         if (printing::readDevNames(pd.hDevNames, names)) {
             deviceName.puts(names.device.c_str());
             portName.puts(names.port.c_str());
             driverName.puts(names.driver.c_str());
         }
-        if (printer)
+        if (printer) {
+            copies = printer->takeDialogChoice(pd, true);
             printer->readDeviceCaps(1);
+        } else {
+            // Without a printer service nothing keeps the choice.
+            DeleteDC(pd.hDC);
+            GlobalFree(pd.hDevMode);
+            GlobalFree(pd.hDevNames);
+            copies = 1;
+        }
         result = 1;
     }
     setHelpContext(previous);

@@ -174,15 +174,16 @@ void TTY::rule(int16_t y) {
     port->lineTo(int16_t(report->pageWidth - report->rightMargin), y);
 }
 
-int16_t TTY::newPage() {
+void TTY::finishPage(bool topRule) {
     if (!report)
-        return 1;
+        return;
     ++report->page;
     if (printer)
         printer->printHeaderFooter(int16_t(report->page - 1));
     if (port) {
         port->useFont(report->reportFont);
-        rule(report->topMargin);
+        if (topRule)
+            rule(report->topMargin);
         rule(int16_t(report->pageHeight - report->bottomMargin));
     }
     report->lineY = 0;
@@ -191,6 +192,10 @@ int16_t TTY::newPage() {
         device->newPage();
     if (port)
         port->useFont(report->reportFont);
+}
+
+int16_t TTY::newPage() {
+    finishPage(true);
     return 1;
 }
 

@@ -47,6 +47,9 @@ protected:
     // Cuts the text at its line feeds and writes each piece, breaking pages before it.
     void putSegments(const char* text, int16_t isNumber);
     void rule(int16_t y);
+    // Header and footer of the page being finished, its rules (the top one when asked), and
+    // the next page.
+    void finishPage(bool topRule);
     // Hooks of the segment writer.
     virtual void pageBroken() {}
     virtual void writeSegment(const char* text, int16_t isNumber);

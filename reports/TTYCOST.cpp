@@ -75,21 +75,7 @@ int16_t TTYCOST::put(const char* text, double, int16_t endOfLine, int16_t isNumb
 }
 
 int16_t TTYCOST::newPage() {
-    if (!report)
-        return 1;
-    ++report->page;
-    if (printer)
-        printer->printHeaderFooter(int16_t(report->page - 1));
-    if (port) {
-        port->useFont(report->reportFont);
-        rule(int16_t(report->pageHeight - report->bottomMargin));
-    }
-    report->lineY = 0;
-    report->columnX = 0;
-    if (device)
-        device->newPage();
-    if (port)
-        port->useFont(report->reportFont);
+    finishPage(false); // the heading stands where the top rule would
     return 1;
 }
 

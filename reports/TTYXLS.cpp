@@ -6,6 +6,7 @@
 #include "platform/base/Resources.h"
 #include "reports/MapReport.h"
 #include "reports/ReportTexts.h"
+#include "reports/WorksheetHeads.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -92,37 +93,8 @@ TTYXLS::TTYXLS(HFILE fd, MapReport* job, WfBusProcess* bp, int16_t componentCoun
 
     recordType = LABEL;
     setCell(XF_HEADING, 0x00, 0x02);
-    auto head = [&](uint16_t id) { putText(loadText(id).c_str()); };
-    auto heads = [&](std::initializer_list<uint16_t> ids) {
-        bool first = true;
-        for (uint16_t id : ids) {
-            if (!first)
-                tab(0);
-            first = false;
-            head(id);
-        }
-    };
-    using namespace reporttext;
-    switch (kind) {
-    case REPORT_COMPREHENSIVE:
-        head(TITLE_COMPREHENSIVE);
-        newLine();
-        heads({HEAD_WORKFLOW, HEAD_VALUE, HEAD_PER, HEAD_CYCLE_TIME, HEAD_TOTAL_VALUE});
-        break;
-    case REPORT_CYCLE_TIMES:
-    case REPORT_VALUES:
-        head(kind == REPORT_VALUES ? TITLE_VALUE : TITLE_CYCLE_TIME);
-        newLine();
-        heads(
-            {HEAD_WORKFLOW, PHASE_FIRST, PHASE_FIRST + 1, PHASE_FIRST + 2, PHASE_FIRST + 3, TOTAL});
-        if (kind == REPORT_VALUES && hasAdditional) {
-            tab(0);
-            head(ADDITIONAL);
-        }
-        break;
-    default:
-        break;
-    }
+    writeWorksheetHeads(*this, worksheetHeads(kind, hasAdditional),
+                        [&](uint16_t id) { putText(loadText(id).c_str()); });
     setCell(XF_LABEL, 0, 0);
     newLine();
 }

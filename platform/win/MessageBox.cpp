@@ -4,11 +4,11 @@
 
 #include "platform/win/Controls.h"
 #include "platform/win/Dialog.h"
+#include "platform/win/DialogTemplateWriter.h"
 #include "platform/win/Message.h"
 #include "platform/win/Window.h"
 #include "platform/win/WindowImpl.h"
 
-#include "platform/base/ByteOrder.h"
 
 #include <QFontMetrics>
 
@@ -44,24 +44,7 @@ Buttons buttonsOf(UINT flags) {
     }
 }
 
-class Writer {
-public:
-    void word(int v) {
-        uint8_t b[2];
-        le::put16(b, uint16_t(v));
-        bytes.insert(bytes.end(), b, b + 2);
-    }
-    void dword(DWORD v) {
-        uint8_t b[4];
-        le::put32(b, v);
-        bytes.insert(bytes.end(), b, b + 4);
-    }
-    void text(const std::string& s) {
-        bytes.insert(bytes.end(), s.begin(), s.end());
-        bytes.push_back(0);
-    }
-    std::vector<BYTE> bytes;
-};
+using Writer = DialogTemplateWriter;
 
 struct BoxState {
     bool hasCancel{false};

@@ -13,6 +13,7 @@
 #include "platform/base/WinStyles.h"
 #include "platform/win/Controls.h"
 #include "platform/win/Dialog.h"
+#include "platform/win/DialogTemplateWriter.h"
 #include "platform/win/Window.h"
 
 #include <algorithm>
@@ -26,54 +27,7 @@ namespace {
 
 DWORD lastError = 0;
 
-// A dialog template in memory, in the Windows 3.x layout.
-class TemplateWriter {
-public:
-    TemplateWriter(int cx, int cy, const char* caption) {
-        dword(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT);
-        bytes.push_back(0); // item count
-        word(20), word(20), word(cx), word(cy);
-        text(""), text(""), text(caption);
-        word(8);
-        text("Helv");
-    }
-    TemplateWriter& item(BYTE kind, WORD id, DWORD style, int x, int y, int cx, int cy,
-                         const char* caption) {
-        word(x), word(y), word(cx), word(cy), word(id);
-        dword(WS_CHILD | WS_VISIBLE | style);
-        bytes.push_back(kind);
-        text(caption);
-        bytes.push_back(0);
-        ++bytes[4];
-        return *this;
-    }
-    // A global block with the template, for the dialog box calls.
-    HGLOBAL block() const {
-        HGLOBAL h = GlobalAlloc(GHND, DWORD(bytes.size()));
-        if (void* p = GlobalLock(h)) {
-            std::memcpy(p, bytes.data(), bytes.size());
-            GlobalUnlock(h);
-        }
-        return h;
-    }
-
-private:
-    void word(int v) {
-        uint8_t b[2];
-        le::put16(b, uint16_t(v));
-        bytes.insert(bytes.end(), b, b + 2);
-    }
-    void dword(DWORD v) {
-        uint8_t b[4];
-        le::put32(b, v);
-        bytes.insert(bytes.end(), b, b + 4);
-    }
-    void text(const char* s) {
-        bytes.insert(bytes.end(), s, s + std::strlen(s));
-        bytes.push_back(0);
-    }
-    std::vector<BYTE> bytes;
-};
+using TemplateWriter = DialogTemplateWriter;
 
 constexpr BYTE BUTTON = 0x80, EDIT = 0x81, STATIC = 0x82, COMBOBOX = 0x85;
 constexpr DWORD TAB = WS_TABSTOP;

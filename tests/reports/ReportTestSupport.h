@@ -12,6 +12,7 @@
 #include "model/WfLink.h"
 #include "model/WfPosition.h"
 #include "model/WfWorkflow.h"
+#include "platform/base/MessageBoxService.h"
 #include "reports/TTY.h"
 
 #include <gtest/gtest.h>
@@ -67,6 +68,29 @@ public:
     }
     std::vector<std::string> calls;
 };
+
+// Every message box shown, answered with its default button.
+class RecordedBoxes : public MessageBoxService {
+public:
+    int show(HANDLE, const char* text, const char*, UINT flags) override {
+        texts.push_back(text ? text : "");
+        return defaultAnswer(flags);
+    }
+    std::vector<std::string> texts;
+};
+
+// The standard output of a command.
+inline std::string commandOutput(const std::string& command) {
+    std::string out;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char buf[4096];
+        size_t n;
+        while ((n = fread(buf, 1, sizeof buf, p)) > 0)
+            out.append(buf, n);
+        pclose(p);
+    }
+    return out;
+}
 
 inline std::vector<uint8_t> fileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

@@ -32,32 +32,20 @@
 
 namespace {
 
-std::string run(const std::string& command) {
-    std::string out;
-    if (FILE* p = popen(command.c_str(), "r")) {
-        char buf[4096];
-        size_t n;
-        while ((n = fread(buf, 1, sizeof buf, p)) > 0)
-            out.append(buf, n);
-        pclose(p);
-    }
-    return out;
-}
-
 bool havePdfTools() {
     return std::system("command -v pdftotext > /dev/null 2>&1") == 0;
 }
 
 int pdfPages(const std::string& pdf) {
-    std::string info = run("pdfinfo '" + pdf + "' 2>/dev/null");
+    std::string info = commandOutput("pdfinfo '" + pdf + "' 2>/dev/null");
     size_t at = info.find("Pages:");
     return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
 }
 
 // The text of one page (from 1), its lines as they stand.
 std::string pageText(const std::string& pdf, int page) {
-    return run("pdftotext -layout -f " + std::to_string(page) + " -l " + std::to_string(page) +
-               " '" + pdf + "' - 2>/dev/null");
+    return commandOutput("pdftotext -layout -f " + std::to_string(page) + " -l " +
+                         std::to_string(page) + " '" + pdf + "' - 2>/dev/null");
 }
 
 struct Word {
@@ -67,8 +55,8 @@ struct Word {
 };
 
 std::vector<Word> words(const std::string& pdf, int page) {
-    std::string box = run("pdftotext -bbox -f " + std::to_string(page) + " -l " +
-                          std::to_string(page) + " '" + pdf + "' - 2>/dev/null");
+    std::string box = commandOutput("pdftotext -bbox -f " + std::to_string(page) + " -l " +
+                                    std::to_string(page) + " '" + pdf + "' - 2>/dev/null");
     std::vector<Word> out;
     for (size_t at = box.find("<word "); at != std::string::npos; at = box.find("<word ", at + 1)) {
         Word w;
@@ -150,14 +138,7 @@ protected:
         });
     }
 
-    class Boxes : public MessageBoxService {
-    public:
-        int show(HANDLE, const char* text, const char*, UINT flags) override {
-            texts.push_back(text ? text : "");
-            return defaultAnswer(flags);
-        }
-        std::vector<std::string> texts;
-    } boxes;
+    RecordedBoxes boxes;
     MessageBoxService* previousBoxes{nullptr};
     std::unique_ptr<KelvoModel> model;
     std::unique_ptr<KelvoView> app;

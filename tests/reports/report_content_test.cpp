@@ -55,14 +55,7 @@ protected:
         return names;
     }
 
-    class Boxes : public MessageBoxService {
-    public:
-        int show(HANDLE, const char* text, const char*, UINT flags) override {
-            texts.push_back(text ? text : "");
-            return defaultAnswer(flags);
-        }
-        std::vector<std::string> texts;
-    } boxes;
+    RecordedBoxes boxes;
     MessageBoxService* previous{nullptr};
 };
 
