@@ -134,9 +134,9 @@ int16_t TTYWKS::putText(const char* prepared) {
         d.push_back(cell.align & ALIGN_CENTRED ? '^' : cell.align & ALIGN_RIGHT ? '"' : '\'');
         const char* text = cell.text ? cell.text : "";
         size_t n = std::min(std::strlen(text), kMaxLabel);
-        for (size_t i = 0; i < n; ++i)
-            d.push_back(cp437::fromWindows1252(uint8_t(text[i])));
-        d.push_back(0);
+        size_t at = d.size();
+        d.resize(at + n + 1, 0);
+        AnsiToOemBuff(text, reinterpret_cast<char*>(d.data() + at), UINT(n));
         writeRecord(0x0016, d);
         break;
     }
