@@ -63,6 +63,8 @@ int16_t LoopControl::paint() {
     port.fillRect(&client);
     port.useBrush(oldBrush);
     VRectangle ellipse(Corners, MARGIN, MARGIN, width - MARGIN, height - MARGIN);
+    // The gaps of a styled line show the background.
+    port.enableBkColor(false);
     VPen* pen = port.pen();
     uint32_t color = pen->color();
     int16_t type = pen->type();

@@ -2,6 +2,7 @@
 
 #include "dialogs/DialogTexts.h"
 #include "dialogs/TemplateMerger.h"
+#include "frame/HelpSystem.h"
 #include "platform/base/GlobalMemory.h"
 #include "platform/base/VString.h"
 #include "platform/views/VNotifier.h"
@@ -49,4 +50,16 @@ MapDlg::MapDlg(const char* templateName, VWindow* parent, uint8_t templateCount)
 MapDlg::~MapDlg() {
     if (mergedTemplate)
         GlobalFree(mergedTemplate);
+}
+
+int16_t MapDlg::runModal() {
+    if (!hwnd())
+        return status();
+    centerWindow(this);
+    setStatus(0);
+    return modal();
+}
+
+void MapDlg::openHelp(int16_t context, const char* module, int16_t line) {
+    showHelpContext(hwnd(), context, module, line);
 }

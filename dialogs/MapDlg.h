@@ -1,5 +1,6 @@
 // The dialog base of the program: a class library dialog whose window may be made from
-// several dialog templates joined in memory.
+// several dialog templates joined in memory, with the steps every dialog of the program
+// takes on its way (centred, its status word 0, the modal run, its Help button).
 #pragma once
 
 #include "platform/views/VDialog.h"
@@ -21,5 +22,11 @@ public:
     HGLOBAL joinedTemplate() const { return mergedTemplate; }
 
 protected:
+    // Centres the dialog on the screen, sets the status word to 0 and runs it until it ends;
+    // the status word.
+    int16_t runModal();
+    // Opens the help file at the context; a failure is reported (4001) as the module's.
+    void openHelp(int16_t context, const char* module, int16_t line);
+
     HGLOBAL mergedTemplate{0};
 };

@@ -1,9 +1,17 @@
 // The main window's commands that show dialogs of their own: printing and page setup, the
-// option dialogs, the font, the tutorial and the About box. Their dialogs come later; until
-// then each does the least that keeps the frame working.
+// option dialogs, the font, the tutorial and the About box. The dialogs still to come do the
+// least that keeps the frame working.
+#include "dialogs/DefaultsDlg.h"
+#include "dialogs/LFontSelect.h"
+#include "editor/MapFont.h"
+#include "editor/MapFreeText.h"
+#include "editor/MapLoop.h"
+#include "editor/MapPort.h"
 #include "editor/MapView.h"
+#include "editor/UndoMgr.h"
 #include "frame/AboutBox.h"
 #include "frame/ApplicationOptionsDlg.h"
+#include "frame/HelpSystem.h"
 #include "frame/KelvoModel.h"
 #include "frame/KelvoView.h"
 #include "frame/StatusBar.h"
@@ -16,13 +24,21 @@
 #include "platform/win/Paint.h"
 #include "platform/win/ScrollBar.h"
 
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
 constexpr UINT MSG_TUTORIAL_MISSING = 1900;
 constexpr UINT MSG_TUTORIAL_FAILED = 1901;
 constexpr int16_t MODULE_PATH_ROOM = 256;
+constexpr int16_t HELP_FONT_COMMAND = 5043;
+constexpr int16_t HELP_FONT_DIALOG = 5044;
+// The font dialog's size limits, in points.
+constexpr int16_t FONT_SMALLEST = 4;
+constexpr int16_t FONT_LARGEST = 72;
+constexpr int16_t UNDO_FONT_CHANGE = 5630;
 
 } // namespace
 
@@ -59,7 +75,10 @@ int16_t KelvoView::printSetupCommand() {
 }
 
 int16_t KelvoView::defaultsCommand() {
-    return 0;
+    enterModal();
+    DefaultsDlg dialog(this, model);
+    leaveModal();
+    return dialog.status() == 1 ? 1 : 0;
 }
 
 int16_t KelvoView::displayOptionsCommand() {
@@ -95,11 +114,71 @@ int16_t KelvoView::iconBarOptionsCommand() {
 }
 
 int16_t KelvoView::fontCommand() {
+    // The workflows and annotated texts selected in the active map take the font.
+    MapView* view = activeMap();
+    std::vector<MapShape*> shapes;
+    std::unique_ptr<MapFont> start;
+    if (view) {
+        VOrdCollect selected;
+        view->selectedShapes(&selected);
+        for (VObject* item : selected)
+            if (dynamic_cast<MapLoop*>(item) || dynamic_cast<MapFreeText*>(item))
+                shapes.push_back(static_cast<MapShape*>(item));
+        auto fontOf = [](MapShape* shape) -> const VFont* {
+            const VFont* f = shape->getFont();
+            return f ? f : shape->fallbackFont(dynamic_cast<MapLoop*>(shape) != nullptr);
+        };
+        const VFont* common = shapes.empty() ? nullptr : fontOf(shapes.front());
+        for (MapShape* shape : shapes)
+            if (!MapFont::sameFont(common, fontOf(shape)))
+                common = nullptr;
+        start = common ? std::make_unique<MapFont>(common->face(), common->pointSize(),
+                                                   common->bold(), common->italic(),
+                                                   common->underline(), common->strikeOut())
+                       : std::make_unique<MapFont>("Arial", 10, 0, 0, 0, 0);
+    }
+    auto realise = [this](MapFont* font) {
+        MapPort port(this);
+        port.open();
+        port.useFont(font);
+        port.close();
+        port.useFont(nullptr);
+    };
+    int16_t previous = setHelpContext(HELP_FONT_COMMAND);
+    if (start)
+        realise(start.get());
+    enterModal();
+    int16_t accepted = chooseFont(this, start.get(), FONT_SMALLEST, FONT_LARGEST);
+    leaveModal();
+    if (accepted && start) {
+        realise(start.get());
+        if (!shapes.empty() && view->undoManager()) {
+            UndoMgr* undo = view->undoManager();
+            undo->begin(UNDO_FONT_CHANGE);
+            for (MapShape* shape : shapes) {
+                undo->record(UNDO_FONT_CHANGE, shape);
+                shape->setFont(start.get());
+                VRectangle bounds;
+                shape->bounds(&bounds);
+                view->update(&bounds, true);
+            }
+            undo->commit(UNDO_FONT_CHANGE);
+        }
+    }
+    setHelpContext(previous);
+    update();
     return 1;
 }
 
-int16_t KelvoView::chooseFont(VWindow*, VFont*, int16_t, int16_t) {
-    return 0;
+int16_t KelvoView::chooseFont(VWindow* owner, VFont* font, int16_t minSize, int16_t maxSize) {
+    int16_t previous = setHelpContext(HELP_FONT_DIALOG);
+    VFont* edited = font;
+    LFontSelect select(&edited, nullptr, owner, minSize, maxSize);
+    // Without a font of the caller's the chosen one has nowhere to go.
+    if (edited != font)
+        delete edited;
+    setHelpContext(previous);
+    return select.accepted();
 }
 
 int16_t KelvoView::tutorialCommand() {

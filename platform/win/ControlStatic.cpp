@@ -27,6 +27,17 @@ protected:
         if (!w)
             return;
         QPainter p(this);
+        DWORD kind = w->style & 0x1F & ~SS_NOPREFIX;
+        if (kind == SS_BLACKFRAME || kind == SS_GRAYFRAME || kind == SS_WHITEFRAME) {
+            // A frame paints its edge only: what lies inside it (the controls of a page)
+            // shows through, as on Windows.
+            const QImage& im = w->image;
+            const int iw = im.width(), ih = im.height();
+            for (QRect edge : {QRect(0, 0, iw, 1), QRect(0, ih - 1, iw, 1), QRect(0, 0, 1, ih),
+                               QRect(iw - 1, 0, 1, ih)})
+                p.drawImage(edge.topLeft(), im, edge);
+            return;
+        }
         p.drawImage(0, 0, w->image);
     }
 

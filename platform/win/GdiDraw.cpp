@@ -822,6 +822,41 @@ BOOL Ellipse(HDC hdc, int16_t left, int16_t top, int16_t right, int16_t bottom) 
 
 namespace {
 
+// A styled cosmetic pen along an arc: the pattern runs counter-clockwise from the start, as
+// along a line; the pixels of its gaps leave rim for the returned set.
+SpanSet styledArc(const DcState& s, const EllipseGeom& e, double start, SpanSet& rim) {
+    const std::vector<int>& pattern = dashPattern(s.pen.style);
+    if (pattern.empty() || penWidth(s) > 1)
+        return SpanSet();
+    struct Pixel {
+        double offset;
+        int32_t x, y;
+    };
+    std::vector<Pixel> pixels;
+    rim.forEach([&](int32_t y, int32_t x0, int32_t x1) {
+        for (int32_t x = x0; x < x1; ++x) {
+            double off = e.angle(x + 0.5, y + 0.5) - start;
+            if (off < 0)
+                off += 2 * std::numbers::pi;
+            pixels.push_back({off, x, y});
+        }
+    });
+    std::sort(pixels.begin(), pixels.end(),
+              [](const Pixel& a, const Pixel& b) { return a.offset < b.offset; });
+    int total = 0;
+    for (int p : pattern)
+        total += p;
+    SpanSet on, gaps;
+    for (size_t step = 0; step < pixels.size(); ++step) {
+        int pos = int(step % size_t(total)), i = 0;
+        while (pos >= pattern[size_t(i)])
+            pos -= pattern[size_t(i++)];
+        ((i % 2) == 0 ? on : gaps).addPixel(pixels[step].x, pixels[step].y);
+    }
+    rim = on;
+    return gaps;
+}
+
 BOOL arcOrPie(HDC hdc, bool pie, int16_t left, int16_t top, int16_t right, int16_t bottom,
               int16_t xs, int16_t ys, int16_t xe, int16_t ye) {
     DC* d = dc(hdc);
@@ -853,6 +888,11 @@ BOOL arcOrPie(HDC hdc, bool pie, int16_t left, int16_t top, int16_t right, int16
     }
     SpanSet rim = pen ? sweepOf(lastOutline, e, start, end) : SpanSet();
     if (!pie) {
+        if (pen) {
+            SpanSet gaps = styledArc(s, e, start, rim);
+            if (s.bkMode == OPAQUE && !gaps.empty())
+                paintSpans(d, gaps, toPixel(s.bkColor));
+        }
         if (pen)
             paintSpans(d, rim, toPixel(s.pen.color));
         return TRUE;

@@ -4,18 +4,28 @@
 // catalogs.
 #pragma once
 
+#include "editor/MapLoop.h"
+#include "editor/MapView.h"
+#include "frame/KelvoModel.h"
+#include "frame/KelvoView.h"
 #include "model/ActStateTables.h"
 #include "model/AppSettings.h"
 #include "model/BasicActState.h"
+#include "platform/base/MessageBoxService.h"
 #include "platform/mcl/SpinControl.h"
 #include "platform/testing/GuiTest.h"
+#include "platform/testing/Snapshot.h"
+#include "platform/views/VMdiClient.h"
+#include "platform/views/VMdiView.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 class DialogsTest : public ::testing::Test {
 protected:
@@ -45,3 +55,42 @@ protected:
 
     std::filesystem::path folder;
 };
+
+// With a main window and one map window open, and message boxes answered by script.
+class MapDialogsTest : public DialogsTest {
+protected:
+    void SetUp() override {
+        DialogsTest::SetUp();
+        model = std::make_unique<KelvoModel>();
+        app = std::make_unique<KelvoView>(model.get(), nullptr);
+        app->show();
+        guitest::pump();
+        // The main window opens a new map of its own: the tests use it.
+        std::vector<VMdiView*> children = app->client()->children();
+        view = children.empty() ? nullptr : dynamic_cast<MapView*>(children.front());
+        guitest::pump();
+    }
+    void TearDown() override {
+        guitest::pump();
+        app.reset();
+        model.reset();
+        guitest::pump();
+        DialogsTest::TearDown();
+    }
+    WfBusProcess* map() const { return view ? view->businessProcess() : nullptr; }
+    MapLoop* loopOf(WfComponent* component) const {
+        return dynamic_cast<MapLoop*>(view ? view->shapeOf(component) : nullptr);
+    }
+
+    ScriptedMessageBoxes boxes;
+    std::unique_ptr<KelvoModel> model;
+    std::unique_ptr<KelvoView> app;
+    MapView* view{nullptr};
+};
+
+// With TESSALY_SNAPSHOTS naming a folder, the window's picture goes there as name.png.
+inline void snapshotOf(HWND hwnd, const std::string& name) {
+    const char* where = std::getenv("TESSALY_SNAPSHOTS");
+    if (where && *where)
+        guitest::saveSnapshot(hwnd, (std::string(where) + "/" + name + ".png").c_str());
+}

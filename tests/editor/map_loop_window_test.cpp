@@ -12,6 +12,7 @@
 #include "model/WfLink.h"
 #include "model/WfPosition.h"
 #include "platform/base/VRectangle.h"
+#include "platform/win/Message.h"
 #include "tests/platform/gui/MetafileRecords.h"
 
 #include <set>
@@ -243,6 +244,8 @@ TEST_F(LoopWindowTest, ACancelledPropertyDialogLeavesTheMapAsItWas) {
     show();
     process->modified = 0;
     process->recalcNeeded = 0;
+    // The workflow dialog runs modally: the user cancels it.
+    guitest::onNextModalLoop([](HWND dialog) { PostMessage(dialog, WM_COMMAND, IDCANCEL, 0); });
     loop->editProperties(0);
     EXPECT_EQ(process->modified, 0);
     EXPECT_EQ(process->recalcNeeded, 0);

@@ -145,6 +145,31 @@ TEST(GdiFonts, InstalledFacesAreDrawnInThemselves) {
     EXPECT_NE(draw("Liberation Serif"), draw("Arial"));
 }
 
+// A styled pen runs its pattern along an arc as along a line; the gaps take the background
+// colour while the background mode is opaque.
+TEST(GdiContext, AStyledArcHasItsGaps) {
+    auto arcPixels = [](int16_t style, int16_t bkMode, COLORREF c) {
+        Surface s(120, 80);
+        HPEN pen = CreatePen(style, 0, kRed);
+        HGDIOBJ old = SelectObject(s.hdc, pen);
+        SetBkMode(s.hdc, bkMode);
+        SetBkColor(s.hdc, RGB(0, 0, 255));
+        Arc(s.hdc, 10, 10, 110, 70, 110, 40, 10, 40); // the upper half
+        SelectObject(s.hdc, old);
+        DeleteObject(pen);
+        return s.count(c);
+    };
+    int solid = arcPixels(PS_SOLID, OPAQUE, kRed);
+    int dashed = arcPixels(PS_DASH, TRANSPARENT, kRed);
+    int dotted = arcPixels(PS_DOT, TRANSPARENT, kRed);
+    EXPECT_GT(solid, 100);
+    EXPECT_LT(dashed, solid);
+    EXPECT_GT(dashed, solid / 2);
+    EXPECT_LT(dotted, dashed);
+    EXPECT_EQ(arcPixels(PS_DASH, TRANSPARENT, RGB(0, 0, 255)), 0);
+    EXPECT_EQ(arcPixels(PS_DASH, OPAQUE, RGB(0, 0, 255)), solid - dashed);
+}
+
 // Every figure drawn twice under rule 10 puts every pixel back.
 struct Figure {
     const char* name;
