@@ -378,7 +378,8 @@ TEST_F(MapPaint, AtHalfSizeTheMapIsDrawnAtHalfItsSize) {
     const COLORREF expected[4] = {RED, GREEN, BLUE, BLACK};
     for (int16_t q = 0; q < 4; ++q) {
         VLocation p = arcPoint(order, q);
-        EXPECT_TRUE(colourNear(v, p.x(), p.y(), expected[q])) << "quadrant " << q;
+        // Far enough along the arc to pass the gaps of a styled quadrant.
+        EXPECT_TRUE(colourNear(v, p.x(), p.y(), expected[q], 4)) << "quadrant " << q;
     }
     // Labels keep their size in map units at every zoom: their boxes still hold ink.
     VRectangle box;
