@@ -1,8 +1,10 @@
 // The main window's commands that show dialogs of their own: printing and page setup, the
-// option dialogs, the font, the tutorial and the About box. The dialogs still to come do the
-// least that keeps the frame working.
+// option dialogs, the font, the tutorial and the About box. The printer's dialogs still to
+// come do the least that keeps the frame working.
 #include "dialogs/DefaultsDlg.h"
+#include "dialogs/DisplayOptionsDlg.h"
 #include "dialogs/LFontSelect.h"
+#include "dialogs/PageSetupDlg.h"
 #include "editor/MapFont.h"
 #include "editor/MapFreeText.h"
 #include "editor/MapLoop.h"
@@ -16,6 +18,8 @@
 #include "frame/KelvoView.h"
 #include "frame/StatusBar.h"
 #include "frame/ToolBar.h"
+#include "model/AppSettings.h"
+#include "model/WfBusProcess.h"
 #include "platform/base/Files.h"
 #include "platform/base/Resources.h"
 #include "platform/views/VNotifier.h"
@@ -67,6 +71,23 @@ int16_t KelvoView::printValuesCommand() {
 }
 
 int16_t KelvoView::pageSetupCommand() {
+    MapView* view = activeMap();
+    enterModal();
+    int16_t ok = 0;
+    {
+        PageSetupDlg dialog(view, model);
+        ok = dialog.status();
+    }
+    leaveModal();
+    if (ok == 1 && view) {
+        int16_t w = 0, h = 0;
+        view->sizeOfImage(&w, &h);
+        view->resizeScrollBars(w, h);
+        // The margins and switches live in the map, which now shows it needs saving.
+        if (WfBusProcess* process = view->businessProcess())
+            view->setTitle(process->title());
+        update();
+    }
     return 1;
 }
 
@@ -82,6 +103,28 @@ int16_t KelvoView::defaultsCommand() {
 }
 
 int16_t KelvoView::displayOptionsCommand() {
+    enterModal();
+    int16_t ok = 0;
+    {
+        DisplayOptionsDlg dialog(this);
+        ok = dialog.status();
+    }
+    leaveModal();
+    MapView* view = activeMap();
+    if (ok != 1 || !view)
+        return 1;
+    view->showCustomerPerformer = AppSettings.ShowCustPerf;
+    view->showFormLabel = AppSettings.ShowFormLabel;
+    view->showQuadrants = AppSettings.ShowQuads;
+    view->showTotal = AppSettings.ShowTotal;
+    view->workflowTitle = AppSettings.WorkflowTitle;
+    if (WfBusProcess* process = view->businessProcess()) {
+        process->modified = 1;
+        view->setTitle(process->title());
+    }
+    view->invalidateBounds();
+    view->update();
+    update();
     return 1;
 }
 
