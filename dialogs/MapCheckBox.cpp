@@ -2,6 +2,10 @@
 
 V_DEFINE_CLASS(MapCheckBox, VCheckBox)
 
+MapCheckBox::MapCheckBox(int16_t id, VWindow* parent) : VCheckBox(id, parent) {
+    getText(&keptCaption);
+}
+
 int16_t MapCheckBox::givenFocus() {
     int16_t r = VControl::givenFocus();
     perform(focusClient, focusMethod, this);

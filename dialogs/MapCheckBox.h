@@ -10,7 +10,9 @@ class MapCheckBox : public VCheckBox {
     V_DECLARE_CLASS(MapCheckBox)
 public:
     MapCheckBox() = default;
-    MapCheckBox(int16_t id, VWindow* parent) : VCheckBox(id, parent) {}
+    // Keeps the template's caption from the start, so that showing the box before it was
+    // ever hidden keeps it.
+    MapCheckBox(int16_t id, VWindow* parent);
 
     int16_t givenFocus() override;
     int16_t clearFocus() override;

@@ -122,6 +122,8 @@ public:
     int fontClicked();
 
     int16_t shownPage() const { return currentPage; }
+    // How many page pictures the dialog has loaded (each once).
+    size_t loadedPageBitmaps() const { return pageBitmaps.size(); }
     MapFont* editedLoopFont() const { return loopFont.get(); }
 
     WfWorkflow* workflow{nullptr};

@@ -73,7 +73,11 @@ std::vector<std::string> faces(DWORD flags) {
             continue;
         if (scalableOnly && !QFontDatabase::isScalable(family))
             continue;
-        std::string name = win::detail::fromQt(family);
+        // The foundry Qt names in brackets after a family is not part of its face.
+        QString face = family;
+        if (qsizetype bracket = face.indexOf(QStringLiteral(" [")); bracket > 0)
+            face.truncate(bracket);
+        std::string name = win::detail::fromQt(face);
         if (name.empty() || name.size() >= size_t(LF_FACESIZE))
             continue;
         if (std::none_of(out.begin(), out.end(),

@@ -141,6 +141,13 @@ void ButtonControl::clicked() {
 }
 
 // An owner-drawn button shows the image its parent draws on WM_DRAWITEM.
+// Check boxes and radio buttons take a click anywhere in their window, as Windows buttons
+// do, not only on their mark and caption.
+template <class Base> class WholeButton : public Base {
+protected:
+    bool hitButton(const QPoint& pos) const override { return this->rect().contains(pos); }
+};
+
 class OwnerDrawWidget : public QWidget {
 public:
     explicit OwnerDrawWidget(HWND hwnd) : hwnd(hwnd) { setFocusPolicy(Qt::StrongFocus); }
@@ -211,14 +218,14 @@ std::unique_ptr<Control> makeButton(Window& w) {
         c->button = b;
         widget = b;
     } else if (t == BS_CHECKBOX || t == BS_AUTOCHECKBOX || t == BS_3STATE || t == BS_AUTO3STATE) {
-        auto* b = new QCheckBox;
+        auto* b = new WholeButton<QCheckBox>;
         b->setTristate(t == BS_3STATE || t == BS_AUTO3STATE);
         if (w.style & BS_LEFTTEXT)
             b->setLayoutDirection(Qt::RightToLeft);
         c->button = b;
         widget = b;
     } else if (isRadio(t)) {
-        auto* b = new QRadioButton;
+        auto* b = new WholeButton<QRadioButton>;
         b->setAutoExclusive(false);
         if (w.style & BS_LEFTTEXT)
             b->setLayoutDirection(Qt::RightToLeft);

@@ -51,12 +51,16 @@ QString familyForFace(const char* face) {
         if (it == installed.end()) {
             QString family = fromWindows1252(face, int(std::strlen(face)));
             bool has = false;
-            for (const QString& f : QFontDatabase::families())
+            for (QString f : QFontDatabase::families()) {
+                // A family may carry its foundry in brackets; the face is the name before.
+                if (qsizetype bracket = f.indexOf(QStringLiteral(" [")); bracket > 0)
+                    f.truncate(bracket);
                 if (f.compare(family, Qt::CaseInsensitive) == 0) {
                     family = f;
                     has = true;
                     break;
                 }
+            }
             it = installed.emplace(face, has ? family : QStringLiteral("Liberation Sans")).first;
         }
         return it->second;

@@ -17,6 +17,8 @@
 #include "platform/testing/Snapshot.h"
 #include "platform/views/VMdiClient.h"
 #include "platform/views/VMdiView.h"
+#include "platform/win/Dialog.h"
+#include "platform/win/Message.h"
 
 #include <gtest/gtest.h>
 
@@ -87,6 +89,17 @@ protected:
     std::unique_ptr<KelvoView> app;
     MapView* view{nullptr};
 };
+
+// Takes the waiting messages as a dialog's modal loop takes them: the dialog's keys (Tab,
+// Enter, Escape) go to the dialog manager first.
+inline void pumpDialog(HWND dialog) {
+    MSG m;
+    for (int guard = 0; guard < 100000 && PeekMessage(&m, 0, 0, 0, PM_REMOVE); ++guard)
+        if (!IsDialogMessage(dialog, &m)) {
+            TranslateMessage(&m);
+            DispatchMessage(&m);
+        }
+}
 
 // With TESSALY_SNAPSHOTS naming a folder, the window's picture goes there as name.png.
 inline void snapshotOf(HWND hwnd, const std::string& name) {
