@@ -104,7 +104,7 @@ KelvoView::KelvoView(KelvoModel* owner, const char* mapPath)
     defaultWorkflowFont = new (std::nothrow) MapFont("Arial", 10, 0, 0, 0, 0);
     if (defaultWorkflowFont && model)
         model->applyWorkflowFont(defaultWorkflowFont);
-    printer = new (std::nothrow) MapPrinter();
+    printer = new (std::nothrow) MapPrinter(this);
     notifier().beginWait();
     if (printer && !printer->deviceValid)
         for (int16_t id : printCommands)
@@ -180,6 +180,14 @@ KelvoView::~KelvoView() {
     notifier().removeAccel(VK_F1);
     notifier().removeAccel(int16_t(SHIFT | VK_F5));
     notifier().removeAccel(int16_t(SHIFT | VK_F4));
+    // Map windows still open go, with their business processes, before the bars and fonts
+    // they use; the model keeps no pointer to them.
+    if (client())
+        for (VMdiView* child : client()->children()) {
+            if (auto* map = dynamic_cast<MapView*>(child); map && model)
+                model->openMaps.remove(map->businessProcess());
+            child->free();
+        }
     delete printer;
     printer = nullptr;
     if (hwnd()) {
@@ -309,6 +317,8 @@ int16_t KelvoView::winDispatch(VEvent& event) {
     case WM_WININICHANGE: {
         const auto* section = reinterpret_cast<const char*>(event.lParam);
         if (!section || sameIgnoringCase(section, "windows")) {
+            if (printer && printer->readDeviceCaps(0) == 1)
+                update();
             const bool valid = printer && printer->deviceValid;
             for (int16_t id : printCommands)
                 enableCommand(id, valid ? 1 : 0);

@@ -144,6 +144,8 @@ private:
     // The model gives up a business process whose window could not be made.
     void dropProcess(WfBusProcess* process);
     void closeBanner();
+    // A printed report of the kind on the active map.
+    int16_t printReportOf(int16_t kind);
 
     VWindow* focusChild{nullptr};
     AboutBox* banner{nullptr};

@@ -1,6 +1,5 @@
-// The main window's commands that show dialogs of their own: printing and page setup, the
-// option dialogs, the font, the tutorial and the About box. The printer's dialogs still to
-// come do the least that keeps the frame working.
+// The main window's commands that show dialogs of their own: printing and the printer, the
+// option dialogs, the font of selected shapes, the tutorial and the About box.
 #include "dialogs/DefaultsDlg.h"
 #include "dialogs/DisplayOptionsDlg.h"
 #include "dialogs/LFontSelect.h"
@@ -22,13 +21,20 @@
 #include "model/WfBusProcess.h"
 #include "platform/base/Files.h"
 #include "platform/base/Resources.h"
+#include "platform/base/VOrdCollect.h"
+#include "platform/base/VRectangle.h"
 #include "platform/views/VNotifier.h"
+#include "platform/win/Message.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Module.h"
 #include "platform/win/Paint.h"
+#include "platform/win/Program.h"
 #include "platform/win/ScrollBar.h"
+#include "platform/win/Timer.h"
+#include "reports/MapPrinter.h"
 
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -43,30 +49,83 @@ constexpr int16_t HELP_FONT_DIALOG = 5044;
 constexpr int16_t FONT_SMALLEST = 4;
 constexpr int16_t FONT_LARGEST = 72;
 constexpr int16_t UNDO_FONT_CHANGE = 5630;
+constexpr int16_t REPORT_SUMMARY_KIND = 0;
+constexpr int16_t REPORT_VALUES_KIND = 3;
+constexpr UINT TUTORIAL_TIMER = 0x7455;
+constexpr UINT TUTORIAL_TICK_MS = 1000;
+// WinExec's results up to this one are errors.
+constexpr HINSTANCE LAST_ERROR_RESULT = 32;
+
+// Realises a font once on a drawing port of the window.
+void realiseOn(VWindow* window, VFont* font) {
+    if (!font)
+        return;
+    MapPort port(window);
+    if (port.open()) {
+        port.useFont(font);
+        port.close();
+    }
+    port.useFont(nullptr);
+}
+
+// The map window's shapes after a print: their extents anew, the commands, a repaint.
+void refreshAfterPrinting(MapView* view) {
+    if (!view)
+        return;
+    view->invalidateBounds();
+    view->updateCommands(0);
+    view->update();
+}
 
 } // namespace
 
 int16_t KelvoView::exportMetafileCommand() {
-    if (MapView* view = activeMap(); view && model)
+    if (MapView* view = activeMap(); view && model) {
+        enterModal();
         model->mapFiles.exportMetafile(this, view);
+        leaveModal();
+    }
     return 1;
 }
 
 int16_t KelvoView::exportValuesCommand() {
-    if (MapView* view = activeMap(); view && model)
+    if (MapView* view = activeMap(); view && model) {
+        enterModal();
         model->mapFiles.exportValues(this, view->businessProcess());
+        leaveModal();
+    }
     return 1;
 }
 
 int16_t KelvoView::printMap() {
+    MapView* view = activeMap();
+    if (!printer)
+        return 1;
+    enterModal();
+    printer->printMap(view);
+    leaveModal();
+    if ((view = activeMap()))
+        refreshAfterPrinting(view);
+    update();
     return 1;
 }
 
 int16_t KelvoView::printSummaryCommand() {
-    return 1;
+    return printReportOf(REPORT_SUMMARY_KIND);
 }
 
 int16_t KelvoView::printValuesCommand() {
+    return printReportOf(REPORT_VALUES_KIND);
+}
+
+int16_t KelvoView::printReportOf(int16_t kind) {
+    MapView* view = activeMap();
+    if (!printer || !view)
+        return 1;
+    enterModal();
+    printer->printReport(view, kind);
+    leaveModal();
+    refreshAfterPrinting(activeMap());
     return 1;
 }
 
@@ -92,6 +151,18 @@ int16_t KelvoView::pageSetupCommand() {
 }
 
 int16_t KelvoView::printSetupCommand() {
+    if (!printer)
+        return 1;
+    enterModal();
+    const int16_t confirmed = printer->setupPrinter();
+    leaveModal();
+    MapView* view = activeMap();
+    if (confirmed != 1 || !view)
+        return 1;
+    RECT r;
+    GetClientRect(view->hwnd(), &r);
+    view->resizeScrollBars(int16_t(r.right), int16_t(r.bottom));
+    update();
     return 1;
 }
 
@@ -180,30 +251,26 @@ int16_t KelvoView::fontCommand() {
                                                    common->underline(), common->strikeOut())
                        : std::make_unique<MapFont>("Arial", 10, 0, 0, 0, 0);
     }
-    auto realise = [this](MapFont* font) {
-        MapPort port(this);
-        port.open();
-        port.useFont(font);
-        port.close();
-        port.useFont(nullptr);
-    };
     int16_t previous = setHelpContext(HELP_FONT_COMMAND);
     if (start)
-        realise(start.get());
+        realiseOn(this, start.get());
     enterModal();
     int16_t accepted = chooseFont(this, start.get(), FONT_SMALLEST, FONT_LARGEST);
     leaveModal();
     if (accepted && start) {
-        realise(start.get());
+        realiseOn(this, start.get());
         if (!shapes.empty() && view->undoManager()) {
             UndoMgr* undo = view->undoManager();
             undo->begin(UNDO_FONT_CHANGE);
             for (MapShape* shape : shapes) {
                 undo->record(UNDO_FONT_CHANGE, shape);
+                // The old extent and the new one: a smaller font leaves nothing behind.
+                VRectangle before, after;
+                shape->bounds(&before);
                 shape->setFont(start.get());
-                VRectangle bounds;
-                shape->bounds(&bounds);
-                view->update(&bounds, true);
+                shape->bounds(&after);
+                view->update(&before, true);
+                view->update(&after, true);
             }
             undo->commit(UNDO_FONT_CHANGE);
         }
@@ -229,19 +296,48 @@ int16_t KelvoView::tutorialCommand() {
     return 1;
 }
 
-int16_t KelvoView::runTutorial(const char* relativePath, const char*) {
+int16_t KelvoView::runTutorial(const char* relativePath, const char* arguments) {
     char own[MODULE_PATH_ROOM];
     GetModuleFileName(notifier().instance(), own, MODULE_PATH_ROOM - 1);
     std::string path = own;
     const size_t cut = path.find_last_of("\\/");
     path = (cut == std::string::npos ? std::string() : path.substr(0, cut + 1)) +
            (relativePath ? relativePath : "");
-    if (!dosFile::canRead(path.c_str())) {
+    // A DOS program name finds the Linux program beside us: cbt/tutorial in any case.
+    const std::string program = win::findProgram(path.c_str());
+    if (program.empty() || !dosFile::canRead(program.c_str())) {
         MessageBox(hwnd(), loadText(MSG_TUTORIAL_MISSING).c_str(), nullptr, MB_OK);
         return 0;
     }
-    MessageBox(hwnd(), loadText(MSG_TUTORIAL_FAILED).c_str(), nullptr, MB_OK);
-    return 0;
+    const bool wasMaximized = isZoomed();
+    minimize();
+    EnableWindow(hwnd(), FALSE);
+    // The program path stays one argument, whatever it holds; never a shell.
+    const HINSTANCE started = win::winExec(program.c_str(), win::commandWords(arguments), SW_SHOW);
+    if (started <= LAST_ERROR_RESULT) {
+        EnableWindow(hwnd(), TRUE);
+        MessageBox(hwnd(), loadText(MSG_TUTORIAL_FAILED).c_str(), nullptr, MB_OK);
+        return 0;
+    }
+    // Messages keep coming (the timer wakes the wait) while the window takes no input.
+    SetTimer(hwnd(), TUTORIAL_TIMER, TUTORIAL_TICK_MS, nullptr);
+    while (GetModuleUsage(started) != 0) {
+        MSG msg;
+        if (!GetMessage(&msg, 0, 0, 0)) {
+            PostQuitMessage(int16_t(msg.wParam));
+            break;
+        }
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+    }
+    KillTimer(hwnd(), TUTORIAL_TIMER);
+    EnableWindow(hwnd(), TRUE);
+    if (wasMaximized)
+        maximize();
+    else
+        restore();
+    takeFocus();
+    return 1;
 }
 
 int16_t KelvoView::aboutCommand() {

@@ -23,6 +23,7 @@ std::vector<int>& handles() {
 
 long long writeBudget = -1;
 std::string renameFailure;
+std::string writeDenied;
 
 HFILE remember(int fd) {
     auto& fds = handles();
@@ -282,7 +283,10 @@ bool dosFile::canRead(const char* path) {
 }
 
 bool dosFile::canWrite(const char* path) {
-    return ::access(nativePath(path).c_str(), W_OK) == 0;
+    const std::string native = nativePath(path);
+    if (!writeDenied.empty() && native == nativePath(writeDenied.c_str()))
+        return false;
+    return ::access(native.c_str(), W_OK) == 0;
 }
 
 int dosFile::remove(const char* path) {
@@ -314,9 +318,13 @@ void dosFile::failWritesAfter(long long bytes) {
 void dosFile::failRenamesFrom(const char* path) {
     renameFailure = path ? path : "";
 }
+void dosFile::denyWriteAccess(const char* path) {
+    writeDenied = path ? path : "";
+}
 void dosFile::clearFaults() {
     writeBudget = -1;
     renameFailure.clear();
+    writeDenied.clear();
 }
 
 HFILE dosFile::openMemory(const void* bytes, size_t n) {

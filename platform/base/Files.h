@@ -62,8 +62,10 @@ HFILE openMemory(const void* bytes = nullptr, size_t n = 0);
 const std::vector<uint8_t>* memoryContents(HFILE file);
 
 // Fault injection for tests: writes fail once this many more bytes have been written
-// (negative: never), and renames of the given file fail.
+// (negative: never), renames of the given file fail, and the given file reads as one
+// without write access (as a read-only file does for a user other than root).
 void failWritesAfter(long long bytes);
 void failRenamesFrom(const char* path);
+void denyWriteAccess(const char* path);
 void clearFaults();
 } // namespace dosFile

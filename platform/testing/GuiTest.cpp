@@ -17,6 +17,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 
+#include <cstdio>
 #include <cstdlib>
 #include <deque>
 
@@ -40,6 +41,9 @@ void runScript(HWND window) {
 }
 
 QWidget* keyReceiver() {
+    // An open menu takes the keys, as the keyboard's grab gives them to it.
+    if (QWidget* popup = QApplication::activePopupWidget())
+        return popup;
     if (Window* w = find(GetFocus()))
         return w->control ? w->control->keyTarget() : w->client;
     if (Window* w = find(GetActiveWindow()))
@@ -200,9 +204,23 @@ void start() {
             QString("tessaly-offscreen-%1.json").arg(QCoreApplication::applicationPid()));
         QFile file(path);
         if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            file.write(R"({"synchronousWindowSystemEvents": false, "windowFrameMargins": false,
-"screens": [{"name": "Screen", "x": 0, "y": 0, "width": 800, "height": 600,
-"logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+            // TESSALY_TEST_SCREEN ("1024x768") gives a run of its own another screen.
+            int width = 800, height = 600;
+            if (const char* size = std::getenv("TESSALY_TEST_SCREEN")) {
+                int w = 0, h = 0;
+                if (std::sscanf(size, "%dx%d", &w, &h) == 2 && w >= 320 && h >= 200 && w <= 4096 &&
+                    h <= 4096) {
+                    width = w;
+                    height = h;
+                }
+            }
+            file.write(
+                QString(R"({"synchronousWindowSystemEvents": false, "windowFrameMargins": false,
+"screens": [{"name": "Screen", "x": 0, "y": 0, "width": %1, "height": %2,
+"logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})")
+                    .arg(width)
+                    .arg(height)
+                    .toUtf8());
             file.close();
             std::string value = "offscreen:configfile=" + path.toStdString();
             setenv("QT_QPA_PLATFORM", value.c_str(), 1);
@@ -338,6 +356,10 @@ void pickFromList(HWND combo, int index) {
     if (view->isVisible())
         box->hidePopup();
     pump();
+}
+
+bool menuOpen() {
+    return QApplication::activePopupWidget() != nullptr;
 }
 
 void expose(HWND hwnd) {

@@ -8,7 +8,8 @@
 
 namespace guitest {
 
-// The Qt application on the offscreen platform with a fixed 800 x 600 screen at 96 dpi.
+// The Qt application on the offscreen platform with a fixed 800 x 600 screen at 96 dpi
+// (TESSALY_TEST_SCREEN, such as "1024x768", gives another size).
 void start();
 
 // Dispatches every waiting message (translating keys), paints and due timers included,
@@ -41,6 +42,8 @@ void doubleClick(HWND hwnd, int x, int y);
 void repaint(HWND hwnd);
 // Picks an item from a combo box's dropped list with the mouse, as the user does.
 void pickFromList(HWND combo, int index);
+// Whether a menu (or another popup) is open; keys go to it while it is.
+bool menuOpen();
 // Shows a window's Qt widget on the screen and makes it the active Qt window.
 void expose(HWND hwnd);
 

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QMdiSubWindow>
 #include <QPixmap>
 
 #include <map>
@@ -73,8 +74,29 @@ QIcon iconPicture(HICON icon) {
 
 void showClassIcon(HWND hwnd, HICON icon) {
     Window* w = find(hwnd);
-    if (w && isTopLevel(*w) && w->frame)
+    if (!w)
+        return;
+    if (w->subWindow)
+        w->subWindow->setWindowIcon(shownPicture(icon));
+    else if (isTopLevel(*w) && w->frame)
         w->frame->setWindowIcon(iconPicture(icon));
 }
 
+QIcon shownPicture(HICON icon) {
+    QIcon picture = iconPicture(icon);
+    if (!picture.isNull())
+        return picture;
+    // Without an icon nothing shows, not Qt's own.
+    QPixmap blank(16, 16);
+    blank.fill(Qt::transparent);
+    return QIcon(blank);
+}
+
 } // namespace win::detail
+
+HICON win::windowIcon(HWND hwnd) {
+    const win::detail::Window* w = win::detail::find(hwnd);
+    if (!w)
+        return 0;
+    return w->cls->icon;
+}

@@ -9,3 +9,10 @@
 // gives the same handle.
 HICON LoadIcon(HINSTANCE instance, LPCSTR name);
 BOOL DestroyIcon(HICON icon);
+
+namespace win {
+
+// The icon the window shows, its class's; 0 for none.
+HICON windowIcon(HWND hwnd);
+
+} // namespace win

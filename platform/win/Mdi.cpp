@@ -3,6 +3,8 @@
 #include "platform/win/Mdi.h"
 
 #include "platform/win/ControlsImpl.h"
+#include "platform/win/GdiInternal.h"
+#include "platform/win/IconImpl.h"
 #include "platform/win/Menu.h"
 #include "platform/win/Message.h"
 #include "platform/win/Window.h"
@@ -10,6 +12,7 @@
 #include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPainter>
 
 #include <map>
 
@@ -136,13 +139,37 @@ private:
 
 } // namespace
 
+// The client's background is what its WM_ERASEBKGND paints (the frame's brush when the
+// program set one, else the class's), painted before the area draws its children.
+class ClientErase : public QObject {
+public:
+    ClientErase(HWND client, QObject* parent) : QObject(parent), client(client) {}
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        auto* viewport = qobject_cast<QWidget*>(watched);
+        if (e->type() != QEvent::Paint || !viewport || !IsWindow(client))
+            return false;
+        QImage image(viewport->size(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        if (HDC hdc = gdi::createImageDC(&image)) {
+            SendMessage(client, WM_ERASEBKGND, WPARAM(hdc), 0);
+            DeleteDC(hdc);
+        }
+        QPainter(viewport).drawImage(0, 0, image);
+        return false;
+    }
+
+private:
+    HWND client;
+};
+
 std::unique_ptr<Control> makeMdiClient(Window& w, const CREATESTRUCT& cs) {
     auto c = std::make_unique<MdiClientControl>(w.hwnd);
     HWND hwnd = w.hwnd;
     auto* area = new QMdiArea;
     area->setFrameShape(QFrame::NoFrame);
     area->setActivationOrder(QMdiArea::ActivationHistoryOrder);
-    area->setBackground(QBrush(QColor(255, 255, 255)));
+    area->setBackground(Qt::NoBrush);
+    area->viewport()->installEventFilter(new ClientErase(hwnd, area));
     if (auto* ccs = static_cast<const CLIENTCREATESTRUCT*>(cs.lpCreateParams)) {
         c->windowMenu = ccs->hWindowMenu;
         c->firstChild = ccs->idFirstChild;
@@ -168,6 +195,7 @@ void mdiAdopt(Window& w) {
         return;
     auto* sub = new QMdiSubWindow;
     sub->setWidget(w.frame);
+    sub->setWindowIcon(shownPicture(w.cls->icon));
     sub->setAttribute(Qt::WA_DeleteOnClose, false);
     sub->installEventFilter(new SubWindowWatch(w.hwnd, sub));
     ++c->guard;

@@ -85,7 +85,7 @@ QRect clientArea(const Window& w) {
 }
 
 RECT toRECT(const QRect& r) {
-    RECT out {};
+    RECT out{};
     if (r.isEmpty())
         return out;
     out.left = int16_t(r.left());
@@ -141,6 +141,18 @@ void invalidate(Window& w, const QRegion& region, bool erase, bool children) {
         if (!(inChild & clientArea(*cw)).isEmpty())
             invalidate(*cw, inChild, erase, true);
     }
+}
+
+void invalidateShown(Window& w) {
+    HWND h = w.hwnd;
+    invalidate(w, QRegion(clientArea(w)), true, false);
+    Window* self = find(h);
+    if (!self)
+        return;
+    const std::vector<HWND> kids = self->children;
+    for (HWND c : kids)
+        if (Window* cw = find(c); cw && (cw->style & WS_VISIBLE))
+            invalidateShown(*cw);
 }
 
 HWND nextToPaint(HWND filter) {

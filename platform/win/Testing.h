@@ -11,4 +11,8 @@ using ModalLoopHook = void (*)(HWND window);
 void setModalLoopHook(ModalLoopHook hook);
 void modalLoopStarting(HWND window);
 
+// The next count windows of the class (compared without regard to case) are not made, as
+// when memory runs out; 0 ends it.
+void failWindowsOfClass(const char* className, int count);
+
 } // namespace win

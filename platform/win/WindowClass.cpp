@@ -119,9 +119,10 @@ WORD SetClassWord(HWND hwnd, int16_t index, WORD value) {
         break;
     case GCW_HICON:
         w->cls->icon = value;
-        for (HWND t : topLevelWindows())
-            if (Window* other = find(t); other && other->cls == w->cls)
-                showClassIcon(t, value);
+        // Top-level windows and MDI children of the class show it.
+        for (const auto& [h, other] : windowTable().windows)
+            if (other && other->cls == w->cls)
+                showClassIcon(h, value);
         break;
     case GCW_STYLE:
         w->cls->style = value;

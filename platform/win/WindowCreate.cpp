@@ -2,6 +2,9 @@
 // destruction of a tree with its owned windows.
 #include "platform/win/Window.h"
 
+#include "platform/base/Resources.h"
+#include "platform/win/Testing.h"
+
 #include "platform/win/ClientWidget.h"
 #include "platform/win/FrameWidget.h"
 #include "platform/win/Input.h"
@@ -11,6 +14,8 @@
 #include <QMdiSubWindow>
 
 #include <algorithm>
+#include <cctype>
+#include <string>
 
 namespace win::detail {
 namespace {
@@ -59,6 +64,31 @@ void freeTree(HWND h) {
 } // namespace
 } // namespace win::detail
 
+namespace {
+
+std::string failingClass;
+int failingCount = 0;
+
+bool failsNow(LPCSTR className) {
+    if (failingCount <= 0 || !className || IS_INTRESOURCE(className))
+        return false;
+    std::string a = className, b = failingClass;
+    for (std::string* s : {&a, &b})
+        for (char& c : *s)
+            c = char(std::tolower(static_cast<unsigned char>(c)));
+    if (a != b)
+        return false;
+    --failingCount;
+    return true;
+}
+
+} // namespace
+
+void win::failWindowsOfClass(const char* className, int count) {
+    failingClass = className ? className : "";
+    failingCount = count;
+}
+
 using namespace win::detail;
 
 HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, int16_t x, int16_t y,
@@ -73,7 +103,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
                     HINSTANCE instance, void* param) {
     ensureApplication();
     WindowClass* cls = findClass(className);
-    if (!cls)
+    if (!cls || failsNow(className))
         return 0;
     Window* parentWindow = find(parent);
     if ((style & WS_CHILD) && !parentWindow)

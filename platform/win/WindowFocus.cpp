@@ -174,7 +174,7 @@ BOOL ShowWindow(HWND hwnd, int16_t command) {
         if (w->subWindow)
             w->subWindow->show();
         w->frame->show();
-        invalidate(*w, QRegion(QRect(QPoint(0, 0), clientInWindow(*w).size())), true, true);
+        invalidateShown(*w);
     }
     bool activates = command != SW_SHOWNA && command != SW_SHOWNOACTIVATE &&
                      command != SW_SHOWMINNOACTIVE && command != SW_MINIMIZE;

@@ -171,6 +171,9 @@ void releaseDCsOf(HWND hwnd);
 HDC imageDC(Window& w, const QRegion* clip);
 void releaseImageDC(HDC hdc);
 void invalidate(Window& w, const QRegion& region, bool erase, bool children);
+// A window that becomes visible is painted whole, and so is every visible window inside it,
+// whether or not it clips its children.
+void invalidateShown(Window& w);
 HWND nextToPaint(HWND filter);
 void forgetPaint(HWND hwnd);
 void showImage(Window& w, const QRect& rect);

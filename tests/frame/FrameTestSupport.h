@@ -1,9 +1,11 @@
 // Shared parts of the frame's tests: a settings folder of the test's own (TESSALY points
-// at it), the settings record back at its defaults, scripted message boxes, and the
-// offscreen screen.
+// at it), the settings record back at its defaults, scripted message boxes, the offscreen
+// screen, and map files written for a test.
 #pragma once
 
+#include "foundation/ArtFile.h"
 #include "model/AppSettings.h"
+#include "model/WfBusProcess.h"
 #include "platform/base/MessageBoxService.h"
 #include "platform/testing/GuiTest.h"
 
@@ -14,6 +16,18 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+
+// Writes the map as a map file at path; false when it could not be written.
+inline bool writeMapFile(WfBusProcess& map, const std::string& path) {
+    ArtFile out(path.c_str(), ART_WRITE);
+    out.open();
+    if (out.errorFlag || !out.root())
+        return false;
+    out.root()->addObject(&map);
+    const bool written = out.writeRoot() > 0;
+    out.close();
+    return out.commit(written) == 1 && written;
+}
 
 class FrameTest : public ::testing::Test {
 protected:

@@ -7,7 +7,9 @@
 #include "model/WfBusProcess.h"
 #include "model/WfWorkflow.h"
 #include "platform/base/VPathString.h"
+#include "platform/base/VirtualKeys.h"
 #include "platform/views/VFont.h"
+#include "platform/win/Window.h"
 
 namespace {
 
@@ -151,7 +153,15 @@ TEST_F(Model, ClosingAsksToSaveOnlyAModifiedMap) {
     EXPECT_EQ(boxes.shown[0].text, "Save changes to new1.qza ?");
     EXPECT_EQ(boxes.shown[0].caption, "Close");
     EXPECT_EQ(boxes.shown[0].flags, MB_YESNOCANCEL | MB_ICONQUESTION);
+    std::string dialogTitle;
+    guitest::onNextModalLoop([&](HWND dialog) {
+        char title[64];
+        GetWindowText(dialog, title, sizeof title);
+        dialogTitle = title;
+        guitest::key(VK_ESCAPE);
+    });
     EXPECT_EQ(model.closeMap(map), 0);
+    EXPECT_EQ(dialogTitle, "Save As");
     EXPECT_EQ(model.openMaps.count(), 1);
     EXPECT_EQ(model.closeMap(map), 1);
     EXPECT_EQ(model.openMaps.count(), 0);

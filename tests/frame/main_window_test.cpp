@@ -1,0 +1,518 @@
+// The main window: the command table and its prompts, the map commands bound to the active
+// map window, the map-dependent commands and tool-bar buttons with and without a printer,
+// the printer read again when the Windows settings change, closing and quitting with the
+// save question, the status line on two screen heights, F1 in an open menu, the first map
+// from the command line, a first map window that cannot be made, a new map that cannot be
+// made, a recent file reopened through the lower-cased list, and what the frame shows: its
+// grey client area and tool bar and the map windows' icon.
+#include "FrameTestSupport.h"
+
+#include "editor/MapView.h"
+#include "frame/BarButton.h"
+#include "frame/CommandTable.h"
+#include "frame/HelpSystem.h"
+#include "frame/KelvoModel.h"
+#include "frame/KelvoView.h"
+#include "frame/StatusBar.h"
+#include "frame/ToolBar.h"
+#include "model/WfFreeText.h"
+#include "model/WfWorkflow.h"
+#include "platform/base/VirtualKeys.h"
+#include "platform/testing/Snapshot.h"
+#include "platform/views/VMdiClient.h"
+#include "platform/views/VMenu.h"
+#include "platform/views/VNotifier.h"
+#include "platform/win/Help.h"
+#include "platform/win/Icon.h"
+#include "platform/win/Menu.h"
+#include "platform/win/Message.h"
+#include "platform/win/Printing.h"
+#include "platform/win/Testing.h"
+#include "platform/win/WinGdi.h"
+#include "platform/win/Window.h"
+#include "reports/MapPrinter.h"
+
+#include <cstddef>
+#include <memory>
+#include <new>
+#include <set>
+#include <vector>
+
+// One nothrow allocation of the armed size fails, as an exhausted heap would refuse it.
+namespace {
+std::size_t failingAllocation = 0;
+} // namespace
+
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+    if (failingAllocation && n == failingAllocation) {
+        failingAllocation = 0;
+        return nullptr;
+    }
+    try {
+        return ::operator new(n);
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+namespace {
+
+constexpr const char* OUT_OF_MEMORY = "Cannot continue with application, out of memory";
+
+class MainWindow : public FrameTest {
+protected:
+    void TearDown() override {
+        view.reset();
+        model.reset();
+        guitest::pump();
+        failingAllocation = 0;
+        printing::setAvailabilityForTesting(printing::Availability::System);
+        FrameTest::TearDown();
+    }
+    void start(const char* path = nullptr) {
+        view.reset();
+        model.reset();
+        model = std::make_unique<KelvoModel>();
+        view = std::make_unique<KelvoView>(model.get(), path);
+        guitest::pump();
+    }
+    std::vector<MapView*> maps() const {
+        std::vector<MapView*> out;
+        if (view && view->client())
+            for (VMdiView* child : view->client()->children())
+                if (auto* map = dynamic_cast<MapView*>(child))
+                    out.push_back(map);
+        return out;
+    }
+    bool enabledButton(int16_t index) const {
+        BarButton* b = view->toolBar->button(index);
+        return b && b->isEnabled();
+    }
+    // A map whose Primary Workflow has a day entered for each phase, written into the
+    // test's folder.
+    std::string specifiedMap(const std::string& name) {
+        WfBusProcess map("Sales", nullptr);
+        if (WfWorkflow* primary = map.primaryWorkflow())
+            for (CycleTime& phase : primary->cycleTimes.entries)
+                phase = CycleTime(1, 0, 0, 1);
+        const std::string path = folder + name;
+        EXPECT_TRUE(writeMapFile(map, path));
+        return path;
+    }
+    std::unique_ptr<KelvoModel> model;
+    std::unique_ptr<KelvoView> view;
+};
+
+struct Row {
+    uint16_t id;
+    VMethod handler;
+    const char* prompt;
+};
+
+const Row commandRows[] = {
+    {111, &KelvoView::newMapCommand, "Create a new map"},
+    {112, &KelvoView::openCommand, "Open an existing map"},
+    {113, &KelvoView::closeCommand, "Close current map"},
+    {121, &KelvoView::saveMap, "Save the current map"},
+    {122, &KelvoView::saveAsCommand, "Save the current map to another file name"},
+    {131, &KelvoView::exportMetafileCommand, "Export the current map to a Windows metafile (.WMF)"},
+    {146, &KelvoView::exportValuesCommand,
+     "Export the cycle times and/or values of workflows in the business process to a file"},
+    {132, &KelvoView::editBusProcessCommand, "Define information of the current business process"},
+    {141, &KelvoView::printMap, "Print the current map"},
+    {142, &KelvoView::printSummaryCommand,
+     "Print a report summarizing the current business process"},
+    {145, &KelvoView::printValuesCommand,
+     "Print a report of the cycle times and values of workflows in the business process"},
+    {143, &KelvoView::pageSetupCommand,
+     "Change the default page settings for margins, header, and footer"},
+    {144, &KelvoView::printSetupCommand, "Set printer options"},
+    {191, &KelvoView::exitCommand, "Exit the program"},
+    {520, &KelvoView::defaultsCommand, "Set Tessaly defaults"},
+    {510, &KelvoView::displayOptionsCommand, "Set map display options"},
+    {533, &KelvoView::preferencesCommand, "Set the application level options"},
+    {525, &KelvoView::iconBarOptionsCommand, "Set Smart Icons Options"},
+    {532, &KelvoView::fontCommand, "Set font for selected objects"},
+    {701, &KelvoView::tileCommand, "Tile map windows"},
+    {700, &KelvoView::cascadeCommand, "Cascade map windows"},
+    {702, &KelvoView::arrangeIconsCommand, "Arrange icons in window area"},
+    {910, &KelvoView::helpIndexCommand, "Start the help system"},
+    {915, &KelvoView::tutorialCommand, "Start the training lessons"},
+    {920, &KelvoView::aboutCommand, "View program information"},
+    {200, &MapView::undoCommand, "Undo last operation"},
+    {201, &MapView::cutCommand, "Cut the selected object(s) to the clipboard"},
+    {202, &MapView::copyCommand, "Copy the selected object(s) to the clipboard"},
+    {203, &MapView::pasteCommand, "Paste the current contents of the clipboard"},
+    {204, &MapView::deleteCommand, "Delete the selected object(s)"},
+    {301, &MapView::showAllFlows, "View normal flow and exception flow links"},
+    {302, &MapView::showNormalFlow, "Suppress display of exception flow links"},
+    {303, &MapView::showExceptionFlow, "Suppress display of normal flow links"},
+    {304, &MapView::showMissingInformation, "Identify objects missing required information"},
+    {324, &MapView::showCycleTimes, "Display workflow cycle times"},
+    {325, &MapView::showValues, "Display workflow values"},
+    {326, &MapView::showNoData, "Suppress display of cycle times and workflow values"},
+    {311, &MapView::collapseSelection, "Hide all workflows subordinate to selected workflow"},
+    {312, &MapView::expandSelection, "Display all workflows subordinate to selected workflow"},
+    {313, &MapView::expandAll, "Display all workflows in business process"},
+    {321, &MapView::zoomIn, "Zoom the current map inward"},
+    {322, &MapView::zoomOut, "Zoom the current map outward"},
+    {323, &MapView::originalSize, "Restore the view of the map to 100% size"},
+    {401, &MapView::usePointerTool, "Set current tool to Pointer"},
+    {402, &MapView::useLoopTool, "Set current tool to Workflow"},
+    {403, &MapView::useDiamondTool, "Set current tool to Conditional Link"},
+    {404, &MapView::useTextTool, "Set current tool to Text"},
+    {411, &MapView::useNormalLinkTool, "Set current tool to Normal Flow link"},
+    {412, &MapView::useExceptionLinkTool, "Set current tool to Exception Flow link"},
+    {421, &MapView::editObject, "View and set attributes of the selected object"},
+    {425, &MapView::editCycleTimes, "Specify cycle times of the selected workflow"},
+    {426, &MapView::editValues, "Specify values of the selected workflow"},
+    {467, &MapView::checkConsistency, "Check business process for adherence to map rules"},
+    {343, &MapView::showLastErrors, "Redisplay last Check Consistency report"},
+    {430, &MapView::editPhaseStyles,
+     "Specify line styles and colors for phases of the selected workflow"},
+    {431, &MapView::editWorkflow, "Define information for the selected workflow"},
+    {468, &MapView::recalculateCommand,
+     "Recalculate the cycle times and values for all workflows in the business process"},
+    {469, &KelvoView::computeAllPhasesCommand,
+     "Convert 'specified' cycle times and values of workflows to 'computed'"},
+};
+
+TEST(CommandTable, HasItsFiftyEightCommandsInOrderEndedBy65535) {
+    ASSERT_EQ(std::size(commandRows), size_t(COMMAND_COUNT));
+    EXPECT_EQ(COMMAND_COUNT, 58);
+    EXPECT_EQ(commandIds[COMMAND_COUNT], 65535);
+    EXPECT_FALSE(commandMethods[COMMAND_COUNT]);
+    loadCommandPrompts();
+    for (int i = 0; i < COMMAND_COUNT; ++i) {
+        const Row& row = commandRows[i];
+        EXPECT_EQ(commandIds[i], row.id) << i;
+        EXPECT_TRUE(commandMethods[i] == row.handler) << row.id;
+        EXPECT_EQ(commandIndex(row.id), i);
+        EXPECT_STREQ(commandPromptAt(i), row.prompt) << row.id;
+    }
+    EXPECT_EQ(commandIndex(192), -1);
+    EXPECT_EQ(commandPromptAt(COMMAND_COUNT), nullptr);
+}
+
+TEST(CommandTable, TheThirtyTwoMapCommandsAreTheMapWindowsOwn) {
+    const std::set<uint16_t> map(mapCommandIds, mapCommandIds + MAP_COMMAND_COUNT);
+    EXPECT_EQ(map.size(), 32u);
+    for (uint16_t id : map)
+        EXPECT_GE(commandIndex(id), 25) << id; // the map window's handlers follow the frame's
+    for (uint16_t id : {111, 121, 141, 469, 532, 910})
+        EXPECT_EQ(map.count(id), 0u) << id;
+}
+
+TEST_F(MainWindow, TheMapCommandsGoToTheActiveMapWindowAndTheOthersToTheFrame) {
+    start();
+    ASSERT_EQ(maps().size(), 1u);
+    MapView* first = maps()[0];
+    const std::set<uint16_t> map(mapCommandIds, mapCommandIds + MAP_COMMAND_COUNT);
+    for (int i = 0; i < COMMAND_COUNT; ++i) {
+        const uint16_t id = commandIds[i];
+        if (!view->mdiMenu->has(id))
+            continue;
+        VObject* expected = map.count(id) ? static_cast<VObject*>(first) : view.get();
+        EXPECT_EQ(view->mdiMenu->clientOf(id), expected) << id;
+    }
+    view->newMapCommand();
+    guitest::pump();
+    ASSERT_EQ(maps().size(), 2u);
+    MapView* second = view->activeMap();
+    ASSERT_NE(second, first);
+    EXPECT_EQ(view->mdiMenu->clientOf(200), second);
+    EXPECT_EQ(view->mdiMenu->clientOf(468), second);
+    EXPECT_EQ(view->mdiMenu->clientOf(469), view.get());
+    // Every prompt reaches the status line through its item.
+    SendMessage(view->hwnd(), WM_MENUSELECT, 122, LPARAM(MAKELONG(MF_STRING, 0)));
+    EXPECT_EQ(view->statusText.str(), "Save the current map to another file name");
+}
+
+TEST_F(MainWindow, MapCommandsAndButtonsFollowTheFlagAndThePrinter) {
+    const struct {
+        const char* name;
+        printing::Availability printer;
+        int16_t flag;
+        bool map, print;
+    } cases[] = {
+        {"printer_on", printing::Availability::FileOnly, 1, true, true},
+        {"printer_off", printing::Availability::FileOnly, 0, false, false},
+        {"none_on", printing::Availability::None, 1, true, false},
+        {"none_off", printing::Availability::None, 0, false, false},
+    };
+    for (const auto& c : cases) {
+        printing::setAvailabilityForTesting(c.printer);
+        start();
+        const bool hasPrinter = c.printer != printing::Availability::None;
+        EXPECT_EQ(view->printer->deviceValid, hasPrinter ? 1 : 0) << c.name;
+        view->enableMapCommands(c.flag);
+        for (int16_t id : {121, 122, 131, 132, 143})
+            EXPECT_EQ(view->isCommandEnabled(id), c.map ? 1 : 0) << c.name << " " << id;
+        for (int16_t id : {141, 142, 145})
+            EXPECT_EQ(view->isCommandEnabled(id), c.print ? 1 : 0) << c.name << " " << id;
+        // Print Setup follows the printer alone; the values export is never disabled here.
+        EXPECT_EQ(view->isCommandEnabled(144), hasPrinter ? 1 : 0) << c.name;
+        EXPECT_EQ(view->isCommandEnabled(146), 1) << c.name;
+        EXPECT_TRUE(enabledButton(0)) << c.name;
+        EXPECT_EQ(enabledButton(1), c.map) << c.name;
+        EXPECT_EQ(enabledButton(2), c.print) << c.name;
+    }
+}
+
+TEST_F(MainWindow, AChangeOfTheWindowsSectionReadsThePrinterAgain) {
+    printing::setAvailabilityForTesting(printing::Availability::None);
+    start();
+    EXPECT_EQ(view->isCommandEnabled(141), 0);
+    EXPECT_FALSE(enabledButton(2));
+    const struct {
+        const char* name;
+        printing::Availability printer;
+        const char* section;
+        bool print;
+    } steps[] = {
+        {"printer_added", printing::Availability::FileOnly, "Windows", true},
+        {"other_section", printing::Availability::None, "Colors", true},
+        {"intl_section", printing::Availability::None, "intl", true},
+        {"printer_gone_no_section", printing::Availability::None, nullptr, false},
+        {"back", printing::Availability::FileOnly, "windows", true},
+    };
+    for (const auto& s : steps) {
+        printing::setAvailabilityForTesting(s.printer);
+        SendMessage(view->hwnd(), WM_WININICHANGE, 0, LPARAM(s.section));
+        guitest::pump();
+        EXPECT_EQ(view->printer->deviceValid, s.print ? 1 : 0) << s.name;
+        for (int16_t id : {141, 142, 145, 144})
+            EXPECT_EQ(view->isCommandEnabled(id), s.print ? 1 : 0) << s.name << " " << id;
+        EXPECT_EQ(enabledButton(2), s.print) << s.name;
+    }
+}
+
+TEST_F(MainWindow, TheBarsButtonsFollowTheActiveMapWindow) {
+    start();
+    ASSERT_NE(view->toolBar, nullptr);
+    ASSERT_EQ(view->toolBar->buttonCount(), 20);
+    for (int16_t i : {0, 1, 2})
+        EXPECT_TRUE(enabledButton(i)) << i;
+    // A new map shows no workflow data: the third data button is down.
+    EXPECT_EQ(view->toolBar->button(15)->isLatched(), 1);
+    EXPECT_EQ(view->toolBar->button(13)->isLatched(), 0);
+    guitest::click(view->toolBar->button(13)->hwnd(), 5, 5);
+    guitest::pump();
+    EXPECT_EQ(view->toolBar->button(13)->isLatched(), 1);
+    EXPECT_EQ(view->toolBar->button(15)->isLatched(), 0);
+    boxes.answers = {IDNO}; // the display changed the map: closed without saving
+    view->closeCommand();
+    guitest::pump();
+    ASSERT_TRUE(maps().empty());
+    EXPECT_TRUE(enabledButton(0));
+    for (int16_t i = 1; i < 20; ++i)
+        EXPECT_FALSE(enabledButton(i)) << i;
+    view->newMapCommand();
+    guitest::pump();
+    EXPECT_TRUE(enabledButton(1));
+    EXPECT_TRUE(enabledButton(2));
+}
+
+TEST_F(MainWindow, AMapThatWasNotModifiedClosesWithoutAQuestion) {
+    start();
+    view->closeCommand();
+    guitest::pump();
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_TRUE(maps().empty());
+    EXPECT_EQ(model->openMaps.count(), 0);
+    EXPECT_EQ(GetMenu(view->hwnd()), view->mainMenu->handle());
+    EXPECT_EQ(view->statusText.str(), "");
+}
+
+TEST_F(MainWindow, AModifiedNewMapAsksWhetherToSaveItsChanges) {
+    start();
+    maps()[0]->businessProcess()->modified = 1;
+    boxes.answers = {IDCANCEL, IDNO};
+    view->closeCommand();
+    guitest::pump();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, "Save changes to new1.qza ?");
+    EXPECT_EQ(boxes.shown[0].caption, "Close");
+    EXPECT_EQ(maps().size(), 1u); // Cancel keeps it
+    view->closeCommand();
+    guitest::pump();
+    EXPECT_EQ(boxes.shown.size(), 2u);
+    EXPECT_TRUE(maps().empty()); // No closes it unsaved
+    EXPECT_EQ(model->openMaps.count(), 0);
+}
+
+TEST_F(MainWindow, QuitStopsAtTheMapWhoseQuestionIsCancelled) {
+    start();
+    view->newMapCommand();
+    view->newMapCommand();
+    guitest::pump();
+    ASSERT_EQ(maps().size(), 3u);
+    for (MapView* m : maps())
+        m->businessProcess()->modified = 1;
+    boxes.answers = {IDNO, IDCANCEL};
+    EXPECT_EQ(view->quit(), 1); // the program goes on
+    guitest::pump();
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    std::set<std::string> open;
+    for (MapView* m : maps())
+        open.insert(m->businessProcess()->path.str());
+    EXPECT_EQ(open.size(), 2u);
+    const std::string first = boxes.shown[0].text, second = boxes.shown[1].text;
+    for (const std::string name : {"new1.qza", "new2.qza", "new3.qza"}) {
+        // The map asked first closed unsaved; the one asked second and the one not asked
+        // stay open.
+        const bool askedFirst = first == "Save changes to " + name + " ?";
+        EXPECT_EQ(open.count(name), askedFirst ? 0u : 1u) << name;
+    }
+    EXPECT_NE(first, second);
+    EXPECT_EQ(model->openMaps.count(), 2);
+}
+
+TEST_F(MainWindow, TheStatusLineFitsTheScreenHeight) {
+    // This test also runs on a screen 768 pixels high (see the CMake file).
+    const int16_t screen = GetSystemMetrics(SM_CYSCREEN);
+    const struct {
+        int16_t screenHeight, barHeight, fontHeight;
+    } rows[] = {{600, 22, 8}, {768, 24, 10}};
+    const auto* row = std::find_if(std::begin(rows), std::end(rows),
+                                   [&](const auto& r) { return r.screenHeight == screen; });
+    ASSERT_NE(row, std::end(rows)) << screen;
+    AppSettings.StatusBar = 1;
+    start();
+    ASSERT_NE(view->statusBar, nullptr);
+    EXPECT_EQ(view->statusBar->barHeight(), row->barHeight);
+    view->showStatus("Sales\tready");
+    guitest::pump();
+    HWND bar = view->statusBar->hwnd();
+    RECT r;
+    GetClientRect(bar, &r);
+    EXPECT_EQ(r.bottom, row->barHeight);
+    // The second field is twenty capital A of the bar's font wide, plus 6.
+    HDC dc = GetDC(bar);
+    HFONT font = CreateFont(row->fontHeight, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "Helv");
+    HGDIOBJ old = SelectObject(dc, font);
+    const DWORD extent = GetTextExtent(dc, "AAAAAAAAAAAAAAAAAAAA", 20);
+    SelectObject(dc, old);
+    DeleteObject(font);
+    ReleaseDC(bar, dc);
+    const int fieldWidth = LOWORD(extent) + 6;
+    const int second = r.right - fieldWidth + 3; // its box's left edge, drawn black
+    const int y = row->barHeight / 2;
+    EXPECT_EQ(guitest::pixel(bar, second, y), 0x000000u);
+    EXPECT_EQ(guitest::pixel(bar, second + 1, y), 0xC0C0C0u);
+    EXPECT_EQ(guitest::pixel(bar, second - 7, y), 0xFFFFFFu); // the first field's right edge
+    EXPECT_EQ(guitest::pixel(bar, 3, y), 0x000000u);
+}
+
+TEST_F(MainWindow, F1InAnOpenMenuClosesItAndOpensTheMainTopic) {
+    start();
+    installHelpHook(view->hwnd(), notifier().instance());
+    guitest::expose(view->hwnd());
+    setHelpContext(5043);
+    win::clearHelpCalls();
+    guitest::key('F', false, false, true);
+    guitest::pump();
+    ASSERT_TRUE(guitest::menuOpen());
+    guitest::key(VK_F1);
+    guitest::pump();
+    EXPECT_FALSE(guitest::menuOpen());
+    ASSERT_EQ(win::helpCalls().size(), 1u);
+    EXPECT_EQ(win::helpCalls()[0].command, HELP_CONTEXT);
+    EXPECT_EQ(win::helpCalls()[0].data, 0u);
+    EXPECT_EQ(win::helpCalls()[0].hwnd, view->hwnd());
+    removeHelpHook();
+    setHelpContext(0);
+}
+
+TEST_F(MainWindow, AMapFromTheCommandLineIsCheckedComputedAndListed) {
+    const std::string path = specifiedMap("Plan.qza");
+    start(path.c_str());
+    ASSERT_EQ(maps().size(), 1u);
+    WfBusProcess* map = maps()[0]->businessProcess();
+    EXPECT_EQ(map->recalcNeeded, 0);
+    EXPECT_GT(map->computedTotalTime.days, 0); // computed: 0 before
+    const char* label = view->commandLabel(192);
+    ASSERT_NE(label, nullptr);
+    std::string lower = path;
+    for (char& ch : lower)
+        ch = char(std::tolower(static_cast<unsigned char>(ch)));
+    EXPECT_EQ(std::string(label), "&1. " + lower);
+}
+
+TEST_F(MainWindow, AFirstMapWindowThatCannotBeMadeLeavesNoMapBehind) {
+    const std::string path = specifiedMap("plan.qza");
+    for (const char* given : {static_cast<const char*>(nullptr), path.c_str()}) {
+        boxes.shown.clear();
+        view.reset();
+        ASSERT_EQ(openMapCount, 0);
+        win::failWindowsOfClass(VNotifier::childClass, 1);
+        start(given);
+        win::failWindowsOfClass(VNotifier::childClass, 0);
+        EXPECT_TRUE(maps().empty());
+        EXPECT_EQ(model->openMaps.count(), 0);
+        EXPECT_EQ(openMapCount, 0);
+        ASSERT_FALSE(boxes.shown.empty());
+        EXPECT_EQ(boxes.shown.back().text, OUT_OF_MEMORY);
+    }
+}
+
+TEST_F(MainWindow, ANewMapThatCannotBeMadeIsReported) {
+    failingAllocation = sizeof(WfBusProcess);
+    start();
+    EXPECT_EQ(failingAllocation, 0u);
+    EXPECT_TRUE(maps().empty());
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, OUT_OF_MEMORY);
+    boxes.shown.clear();
+    EXPECT_EQ(view->newMapCommand(), 1);
+    ASSERT_EQ(maps().size(), 1u);
+    failingAllocation = sizeof(WfBusProcess);
+    EXPECT_EQ(view->newMapCommand(), 0);
+    EXPECT_EQ(failingAllocation, 0u);
+    EXPECT_EQ(maps().size(), 1u);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, OUT_OF_MEMORY);
+}
+
+TEST_F(MainWindow, ARecentFileReopensThroughItsLowerCasedEntry) {
+    std::filesystem::create_directories(folder + "Maps");
+    const std::string path = specifiedMap("Maps/Plan.QZA");
+    start(path.c_str());
+    view->closeCommand();
+    guitest::pump();
+    ASSERT_TRUE(maps().empty());
+    auto* entry = model->recentFiles.at<VPathString>(0);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_NE(entry->str(), path); // stored in lower case, which names no file here
+    EXPECT_FALSE(std::filesystem::exists(entry->str()));
+    EXPECT_EQ(view->openRecentFile(192), 1);
+    ASSERT_EQ(maps().size(), 1u);
+    WfBusProcess* map = maps()[0]->businessProcess();
+    EXPECT_EQ(map->components.count(), 1);
+    std::string upper = path;
+    for (char& ch : upper)
+        ch = char(std::toupper(static_cast<unsigned char>(ch)));
+    EXPECT_EQ(map->path.str(), upper);
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(MainWindow, TheFrameShowsItsGreysAndTheMapWindowsItsIcon) {
+    start();
+    guitest::expose(view->hwnd());
+    ASSERT_EQ(maps().size(), 1u);
+    HWND map = maps()[0]->hwnd();
+    EXPECT_NE(win::windowIcon(map), 0);
+    EXPECT_EQ(win::windowIcon(map), LoadIcon(notifier().instance(), "iconWfMap"));
+    ShowWindow(map, SW_RESTORE);
+    MoveWindow(map, 0, 0, 120, 100, TRUE);
+    guitest::pump();
+    HWND client = view->client()->hwnd();
+    RECT r;
+    GetClientRect(client, &r);
+    EXPECT_EQ(guitest::shownPixel(client, r.right - 20, r.bottom - 20), 0xC0C0C0u);
+    HWND bar = view->toolBar->hwnd();
+    GetClientRect(bar, &r);
+    EXPECT_EQ(guitest::pixel(bar, r.right - 10, r.bottom / 2), 0x7F7F7Fu);
+}
+
+} // namespace
