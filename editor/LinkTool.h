@@ -1,10 +1,15 @@
 // The tool that draws a normal or exception link from an act position of one anchor to one
-// of another, with bend points, and that moves one end of an existing link.
+// of another, with bend points, and that moves the target end of an existing link.
 #pragma once
 
 #include "editor/MapTool.h"
+#include "platform/base/VRectangle.h"
+
+#include <memory>
 
 class MapAnchor;
+class MapCurve;
+class MapLink;
 
 class LinkTool : public MapTool {
     V_DECLARE_CLASS(LinkTool)
@@ -12,7 +17,6 @@ public:
     LinkTool();
     // oneShot: the tool is dropped by its window once its one gesture ends.
     LinkTool(MapView* view, int16_t oneShot);
-    // Frees its own cursor.
     ~LinkTool() override;
 
     int16_t mouseDbl(int16_t x, int16_t y) override;
@@ -33,6 +37,35 @@ public:
     int16_t pointClicked(MapShape* anchor, VLocation* point);
     int16_t isOneShot() const { return oneShot; }
 
+    // The gesture, for the window's tests: the rubber curve (null when none runs) and the
+    // link whose end moves.
+    MapCurve* rubberCurve() const { return curve; }
+    MapLink* linkMoved() const { return relinkedLink; }
+
 private:
+    // The anchor under the point that a link may end at (not the origin anchor); null when
+    // none is there.
+    MapAnchor* targetAt(VLocation* point);
+    // The rubber curve drawn inverting, or taken away again by the same drawing.
+    void invertRubber();
+    // A bend point added or removed: the rubber curve is drawn anew.
+    template <class Change> void reshape(Change change);
+    // Ends the gesture: the window gets its previous tool back and a one-shot tool goes.
+    void endLink();
+    // The rubber curve's present bounds, or an area, join what the gesture has covered.
+    void noteCovered();
+    void cover(const VRectangle& area);
+    // The shape becomes the only selected one; the shapes that changed are repainted.
+    void selectAlone(MapShape* shape);
+
+    int16_t dragHandle{0};
+    MapCurve* curve{nullptr};
+    std::unique_ptr<MapCurve> ownCurve;
+    MapLink* relinkedLink{nullptr};
     int16_t oneShot{0};
+    // The rubber curve is on the window.
+    bool rubberShown{false};
+    // What the rubber curve has covered during the gesture, repainted when it ends.
+    VRectangle covered;
+    bool coveredAny{false};
 };

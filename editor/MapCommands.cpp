@@ -1,13 +1,16 @@
 // The map commands of the Edit, View, Data and Tools menus, the tool-bar buttons and the
-// window's key table, with the command states they are enabled by. Commands whose work
-// belongs to classes still to come (the clipboard, collapsing and the creation tools)
-// answer 1 and change nothing yet; the check and its findings are in MapCheckCommands.cpp.
+// window's key table, with the command states they are enabled by; collapsing and
+// expanding. The check and its findings are in MapCheckCommands.cpp, deletion and the
+// clipboard commands in MapClipboard.cpp.
 #include "dialogs/BusProcessDlg.h"
+#include "editor/DiamondTool.h"
 #include "editor/LinkTool.h"
+#include "editor/LoopTool.h"
 #include "editor/MapLoop.h"
 #include "editor/MapShape.h"
 #include "editor/MapTool.h"
 #include "editor/MapView.h"
+#include "editor/TextTool.h"
 #include "editor/UndoMgr.h"
 #include "frame/KelvoModel.h"
 #include "frame/KelvoView.h"
@@ -21,13 +24,8 @@
 
 namespace {
 
-struct KeyCommand {
-    int16_t code;
-    int16_t (MapView::*operation)();
-};
-
 // The window's own keys: virtual key + 0x1000 Alt + 0x2000 Ctrl + 0x4000 Shift.
-const KeyCommand keyTable[] = {
+const MapView::KeyBinding keys[] = {
     {0x205A, &MapView::undoCommand},       {0x1008, &MapView::undoCommand},
     {0x2058, &MapView::cutCommand},        {0x402E, &MapView::cutCommand},
     {0x2043, &MapView::copyCommand},       {0x202D, &MapView::copyCommand},
@@ -100,13 +98,17 @@ MapShape* firstVisibleSelected(const VOrdCollect& selected) {
 
 // ---- keys and tool-bar bindings
 
+std::span<const MapView::KeyBinding> MapView::keyTable() {
+    return keys;
+}
+
 void MapView::setKeyTable() {
-    for (const KeyCommand& k : keyTable)
+    for (const KeyBinding& k : keys)
         notifier().setKey(this, k.code, k.operation);
 }
 
 void MapView::removeKeyTable() {
-    for (const KeyCommand& k : keyTable)
+    for (const KeyBinding& k : keys)
         notifier().removeKey(this, k.code);
 }
 
@@ -209,16 +211,6 @@ int16_t MapView::updateCommands(int16_t) {
 int16_t MapView::undoCommand() {
     if (undo)
         undo->undo();
-    return 1;
-}
-
-int16_t MapView::cutCommand() {
-    return 1;
-}
-int16_t MapView::copyCommand() {
-    return 1;
-}
-int16_t MapView::pasteCommand() {
     return 1;
 }
 
@@ -333,13 +325,86 @@ int16_t MapView::showNoData() {
     return 1;
 }
 
+// ---- Collapse and expand
+
+namespace {
+
+WfWorkflow* workflowOf(MapShape* s) {
+    return s ? dynamic_cast<WfWorkflow*>(s->getComponent()) : nullptr;
+}
+
+} // namespace
+
 int16_t MapView::collapseSelection() {
+    if (!process || (appView && !appView->isCommandEnabled(CMD_COLLAPSE)))
+        return 1;
+    VOrdCollect selected;
+    selectedShapes(&selected);
+    bool changed = false;
+    for (VObject* o : selected) {
+        auto* s = static_cast<MapShape*>(o);
+        WfComponent* c = s->getComponent();
+        if (!isAnchor(s) || !c || c->hidden)
+            continue;
+        notifier().beginWait();
+        // Only a workflow hides what it starts.
+        if (WfWorkflow* w = workflowOf(s); w && process->setCollapsed(w, 1)) {
+            ++collapsedCount;
+            changed = true;
+        }
+        s->select(1);
+        notifier().endWait();
+        updateCommands();
+    }
+    if (changed)
+        update();
     return 1;
 }
+
 int16_t MapView::expandSelection() {
-    return 1;
+    if (!process || (appView && !appView->isCommandEnabled(CMD_EXPAND)))
+        return 1;
+    notifier().beginWait();
+    VOrdCollect selected;
+    selectedShapes(&selected);
+    int16_t result = 1;
+    for (VObject* o : selected) {
+        auto* s = static_cast<MapShape*>(o);
+        WfComponent* c = s->getComponent();
+        if (!c || !c->collapsed)
+            continue;
+        s->select(0);
+        WfWorkflow* w = workflowOf(s);
+        result = w ? process->setCollapsed(w, 0) : 0;
+        if (result)
+            --collapsedCount;
+        s->select(1);
+    }
+    if (!selected.empty())
+        update();
+    updateCommands();
+    notifier().endWait();
+    return result;
 }
+
 int16_t MapView::expandAll() {
+    if (!process || collapsedCount == 0)
+        return 1;
+    notifier().beginWait();
+    for (VObject* o : shapes) {
+        auto* s = static_cast<MapShape*>(o);
+        WfComponent* c = s->getComponent();
+        if (!c || !c->collapsed)
+            continue;
+        s->select(0);
+        if (WfWorkflow* w = workflowOf(s))
+            process->setCollapsed(w, 0);
+    }
+    collapsedCount = 0;
+    if (!shapes.empty())
+        update();
+    updateCommands();
+    notifier().endWait();
     return 1;
 }
 
@@ -382,12 +447,20 @@ int16_t MapView::usePointerTool() {
 }
 
 int16_t MapView::useLoopTool() {
+    setTool(new LoopTool(this), CMD_WORKFLOW_TOOL, 1);
+    setLinkTool(nullptr);
     return 1;
 }
+
 int16_t MapView::useDiamondTool() {
+    setTool(new DiamondTool(this), CMD_CONDITIONAL_TOOL, 2);
+    setLinkTool(nullptr);
     return 1;
 }
+
 int16_t MapView::useTextTool() {
+    setTool(new TextTool(this), CMD_TEXT_TOOL, 5);
+    setLinkTool(nullptr);
     return 1;
 }
 

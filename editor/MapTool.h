@@ -1,5 +1,7 @@
 // The pointer tool of a map window, and the base of the other tools: it interprets the
-// mouse and the keys the window hands on (selection, dragging, rubber band).
+// mouse and the keys the window hands on (selection, dragging, resizing through the shapes'
+// handles, rubber band, property dialogs, deletion, scrolling) and hands presses on link
+// attachment points to the window's link tool.
 #pragma once
 
 #include "platform/base/VLocation.h"
@@ -12,6 +14,10 @@ class MapPort;
 class MapShape;
 class MapView;
 class VMouseCursor;
+class WfComponent;
+
+// A release this close to its right press (in map units, on both axes) is a right click.
+constexpr int16_t RIGHT_CLICK_DISTANCE = 8;
 
 class MapTool : public VObject {
     V_DECLARE_CLASS(MapTool)
@@ -50,9 +56,33 @@ public:
     VMouseCursor* getCursor() const { return cursor; }
     MapView* mapWindow() const { return view; }
 
+    // The state of a gesture, for the window's tests.
+    int16_t isDragging() const { return dragging; }
+    int16_t isRubberBanding() const { return rubberBanding; }
+    int16_t madeShape() const { return createdShape; }
+    MapShape* shapePressed() const { return pressedShape; }
+    const VLocation& pointPressed() const { return pressPoint; }
+
 protected:
-    // The map position of a device position of the window, negative values raised to 0.
-    VLocation toMap(int16_t x, int16_t y);
+    // The map position of a device position of the window; raise: negative device values
+    // count as 0.
+    VLocation toMap(int16_t x, int16_t y, bool raise = true);
+    // Selects the pressed shape and starts a drag of the selection (left and right press).
+    void pressBody();
+    // Whether the shape moves with the drag: every shape of a single selection, else every
+    // shape but the links (which follow their anchors).
+    bool takesPart(MapShape* shape) const;
+    // The shape under the point for a creation tool's press, which then creates nothing.
+    virtual MapShape* existingShape(VLocation* point);
+    // A creation tool's new component with its shape: added to the map at the point, kept
+    // inside the map area and recorded for undo; the point becomes the component's
+    // location. Null, with both freed, when the map refuses the component.
+    MapShape* placeCreated(WfComponent* component, MapShape* shape, VLocation* point);
+    // Replaces the tool's cursor by the resource's; reports 4010 with the module and line
+    // when the resource cannot be loaded (the tool then uses the arrow).
+    void loadCursor(const char* resource, const char* module, int16_t line);
+    // Repaints the shapes whose selection changed; now: at once, while the port is closed.
+    void repaintChanged(VOrdCollect& changed, bool now);
 
     int16_t extendSelection{0};
     int16_t singleSelection{0};
@@ -69,4 +99,8 @@ protected:
     VLocation pressPoint;
     VLocation dragPoint;
     VOrdCollect draggedShapes;
+
+private:
+    // The rubber band's frame from the press point to dragPoint, drawn inverting.
+    void invertBand();
 };

@@ -7,6 +7,7 @@
 #include "platform/views/VMdiView.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -203,6 +204,28 @@ public:
     // The window's key table in the notifier, put in and taken out.
     void setKeyTable();
     void removeKeyTable();
+    // The entries of the key table: a key code and the operation it calls, in table order.
+    struct KeyBinding {
+        int16_t code;
+        int16_t (MapView::*operation)();
+    };
+    static std::span<const KeyBinding> keyTable();
+
+    // Deletion and the clipboard. deleteSelection asks first with confirm; deleteShape asks
+    // about the one shape with confirm. Both record into the undo record begun by the caller.
+    int16_t deleteSelection(int16_t confirm);
+    int16_t deleteShape(MapShape* shape, int16_t confirm);
+    // The picture of the shapes (and of the links between them) added to the clipboard.
+    void copyPicture(VDisplay* reference, VOrdCollect* shapes);
+    // The components of the clipboard record, restored into out (the caller's).
+    enum ClipboardResult : int16_t {
+        ClipboardDamaged = -1,
+        ClipboardNothing = 0,
+        ClipboardTaken = 1
+    };
+    int16_t readClipboard(VOrdCollect* out);
+    // Moves the pasted shapes' top-left corner to the target, kept inside the map area.
+    void placePasted(VOrdCollect* pasted, VLocation* target);
 
     // Fields the rest of the program reads.
     WfBusProcess* businessProcess() const { return process; }
@@ -249,6 +272,13 @@ protected:
     void bindToolBar(bool on);
     void bindPalette();
     void checkOnly(const int16_t* commands, int count, int16_t on);
+    // Repaints the bounds of every shape of the list.
+    void repaintShapes(const VOrdCollect& list, bool erase);
+    // The clipboard record of the shapes' components put on the clipboard; 0 when it could
+    // not be put there (said so, and no block of the format is left on the clipboard).
+    int16_t putClipboardRecord(const VOrdCollect& selected);
+    // The selected loop showing the Primary Workflow reports 7003 and gives 1.
+    int16_t refusesPrimary(const VOrdCollect& selected);
     void convertToMap(VRectangle* deviceRect);
     void drawMetafile(MapMetafile* metafile, VDisplay* reference, VRectangle& area);
 
