@@ -197,35 +197,36 @@ int16_t MapView::deleteShape(MapShape* shape, int16_t confirm) {
 
 // ---- copy and cut
 
-int16_t MapView::putClipboardRecord(const VOrdCollect& selected) {
+int16_t MapView::putClipboardRecord(const VOrdCollect& selected, bool* opened) {
+    *opened = false;
     VOrdCollect components;
-    for (VObject* o : shapes)
-        if (selected.contains(o))
-            if (WfComponent* c = static_cast<MapShape*>(o)->getComponent())
-                components.add(c);
+    for (VObject* o : selected)
+        if (WfComponent* c = static_cast<MapShape*>(o)->getComponent())
+            components.add(c);
     StorageSeq record;
     record.ownId = CLIPBOARD_ROOT_ID;
     record.addObjects(components);
     record.add(int16_t(process ? process->inputModel : 1), ID_CLIPBOARD_INPUT_MODEL);
     HGLOBAL block = record.writeMemory();
-    HWND owner = appView ? appView->hwnd() : hwnd();
     const uint16_t format = appView ? appView->clipboardFormat : 0;
-    if (!OpenClipboard(owner)) {
-        // Nothing of this copy reaches the clipboard, not even its picture.
+    if (block && !format) {
+        GlobalFree(block);
+        block = 0;
+    }
+    if (!OpenClipboard(appView ? appView->hwnd() : hwnd())) {
         if (block)
             GlobalFree(block);
         AppError::report(MSG_NOT_COPIED, MODULE, __LINE__);
         return 0;
     }
-    // Emptied even when the record could not be made: the picture that follows must not
-    // stand beside the record of an earlier copy.
+    *opened = true;
+    // Emptied even when there is no record to put: the picture that follows must not stand
+    // beside the record of an earlier copy.
     EmptyClipboard();
-    if (block && format)
+    if (block)
         SetClipboardData(format, block);
-    else if (block)
-        GlobalFree(block);
     CloseClipboard();
-    if (!block || !format) {
+    if (!block) {
         AppError::report(MSG_NOT_COPIED, MODULE, __LINE__);
         return 0;
     }
@@ -282,7 +283,9 @@ int16_t MapView::copyCommand() {
     VOrdCollect selected;
     if (!selectedShapes(&selected))
         return 1;
-    if (putClipboardRecord(selected))
+    bool opened = false;
+    putClipboardRecord(selected, &opened);
+    if (opened)
         copyPicture(this, &selected);
     updateCommands();
     return 1;
@@ -297,8 +300,13 @@ int16_t MapView::cutCommand() {
     if (refusesPrimary(selected))
         return 0;
     WaitCursor wait;
-    if (putClipboardRecord(selected))
+    bool opened = false;
+    const int16_t placed = putClipboardRecord(selected, &opened);
+    if (opened)
         copyPicture(this, &selected);
+    // What could not reach the clipboard stays in the map.
+    if (!placed)
+        return 0;
     cutting = 1;
     deleteSelection(0);
     cutting = 0;

@@ -274,9 +274,11 @@ protected:
     void checkOnly(const int16_t* commands, int count, int16_t on);
     // Repaints the bounds of every shape of the list.
     void repaintShapes(const VOrdCollect& list, bool erase);
-    // The clipboard record of the shapes' components put on the clipboard; 0 when it could
-    // not be put there (said so, and no block of the format is left on the clipboard).
-    int16_t putClipboardRecord(const VOrdCollect& selected);
+    // Empties the clipboard and puts the record of the shapes' components on it; 1 when the
+    // record is there. A record that cannot be made or put is reported; opened tells
+    // whether the clipboard was emptied (it then holds no earlier record beside the picture
+    // that may follow).
+    int16_t putClipboardRecord(const VOrdCollect& selected, bool* opened);
     // The selected loop showing the Primary Workflow reports 7003 and gives 1.
     int16_t refusesPrimary(const VOrdCollect& selected);
     void convertToMap(VRectangle* deviceRect);

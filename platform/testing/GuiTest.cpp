@@ -427,4 +427,10 @@ void onNextModalLoop(std::function<void(HWND)> script) {
     scripts().push_back(std::move(script));
 }
 
+int dropModalScripts() {
+    const int n = int(scripts().size());
+    scripts().clear();
+    return n;
+}
+
 } // namespace guitest

@@ -61,5 +61,7 @@ std::vector<COLORREF> pixels(HWND hwnd);
 
 // Runs once, inside the next modal loop, before it waits for its first message.
 void onNextModalLoop(std::function<void(HWND window)> script);
+// Forgets the scripts that no modal loop has run; how many there were.
+int dropModalScripts();
 
 } // namespace guitest
