@@ -123,8 +123,13 @@ template <class Change> void LinkTool::reshape(Change change) {
     noteCovered();
 }
 
+MapShape* LinkTool::originAnchor() const {
+    // A moved end may not come to the anchor the link leaves either.
+    return relinkedLink ? relinkedLink->originShape() : pressedShape;
+}
+
 MapAnchor* LinkTool::targetAt(VLocation* point) {
-    auto* anchor = dynamic_cast<MapAnchor*>(view->findShape(point, HIT_BOUNDS, pressedShape, 1));
+    auto* anchor = dynamic_cast<MapAnchor*>(view->findShape(point, HIT_BOUNDS, originAnchor(), 1));
     return anchor && anchor->linksAttach() ? anchor : nullptr;
 }
 
@@ -207,7 +212,7 @@ int16_t LinkTool::pointClicked(MapShape* shape, VLocation* point) {
         return 0;
     auto* anchor = dynamic_cast<MapAnchor*>(shape);
     if (anchor && anchor->linksAttach()) {
-        if (anchor == pressedShape) {
+        if (anchor == originAnchor()) {
             if (relinkedLink)
                 return 1;
             if (rubberShown)

@@ -43,6 +43,8 @@ public:
     MapLink* linkMoved() const { return relinkedLink; }
 
 private:
+    // The anchor the link starts from: the new link's, or the moved link's origin.
+    MapShape* originAnchor() const;
     // The anchor under the point that a link may end at (not the origin anchor); null when
     // none is there.
     MapAnchor* targetAt(VLocation* point);
