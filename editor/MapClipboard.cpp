@@ -424,7 +424,8 @@ int16_t MapView::pasteCommand() {
         return 1;
     VLocation target(clamp16(int32_t(scrollX) + PASTE_OFFSET),
                      clamp16(int32_t(scrollY) + PASTE_OFFSET));
-    if (!process->pasteComponents(list)) {
+    // Links whose ends were not copied, and what the map has no ids for, are dropped here.
+    if (!process->pasteComponents(list) || list.empty()) {
         list.freeContents();
         return 1;
     }
