@@ -193,12 +193,18 @@ TEST_F(Commands, ViewLastErrorsWithoutACheckSaysTheMapIsConsistent) {
 TEST_F(Commands, AMapWithFindingsShowsTheFindingsInsteadOfTheBox) {
     showFixture();
     a->customer.clear();
+    HWND findingsDialog = 0;
+    guitest::onNextModalLoop([&](HWND dialog) {
+        findingsDialog = dialog;
+        PostMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+    });
     key(VK_F5);
     ASSERT_NE(map()->findings, nullptr);
     EXPECT_FALSE(map()->findings->empty());
     EXPECT_TRUE(boxes->shown.empty());
+    EXPECT_NE(findingsDialog, HWND(0)) << "the Consistency Errors dialog ran";
+    EXPECT_EQ(guitest::dropModalScripts(), 0);
     EXPECT_TRUE(enabled(CMD_LAST_ERRORS));
-    guitest::dropModalScripts();
 }
 
 // ---- command states against selections
