@@ -4,6 +4,7 @@
 #include "model/AppSettings.h"
 #include "platform/views/VNotifier.h"
 #include "platform/win/Message.h"
+#include "platform/win/Module.h"
 
 #include <cstdio>
 #include <cstring>
@@ -223,8 +224,8 @@ void SpinBox::setup() {
     for (int k = 0; k < 3; ++k)
         LoadString(instance, ids[k], dhmUnitWords[k], int16_t(sizeof dhmUnitWords[k]));
     if (hwnd() && hasStyle(SB_GENERIC)) {
-        dhmCallbacks.validate = ISVALIDDHM;
-        dhmCallbacks.step = SPINDHM;
+        dhmCallbacks.validate = MakeProcInstance(&ISVALIDDHM, instance);
+        dhmCallbacks.step = MakeProcInstance(&SPINDHM, instance);
         SendMessage(hwnd(), SPIN_SETCALLBACKS, 0, LPARAM(&dhmCallbacks));
     }
     changeMethod = blurMethod = limitMethod = focusMethod = spunDownMethod = spunUpMethod =

@@ -256,6 +256,42 @@ TEST_F(Pages, OkRefusedByTheValuesPageShowsIt) {
     EXPECT_EQ(dlg->status(), 0);
 }
 
+struct CommandCase {
+    const char* name;
+    std::function<int16_t(MapView&)> command;
+    int16_t page;
+};
+
+class MapCommands : public Pages, public ::testing::WithParamInterface<CommandCase> {};
+
+// The workflow commands of the Data menu open the dialog on their page; OK marks the map.
+TEST_P(MapCommands, EachOpensItsPage) {
+    MapLoop* loop = loopOf(workflow);
+    ASSERT_NE(loop, nullptr);
+    view->selectShape(loop, 0, nullptr);
+    view->updateCommands(); // the workflow commands are enabled with a workflow selected
+    map()->modified = 0;
+    int16_t page = -1;
+    guitest::onNextModalLoop([&](HWND h) {
+        if (auto* d = dynamic_cast<WorkflowDlg*>(notifier().windowOf(h)))
+            page = d->shownPage();
+        PostMessage(h, WM_COMMAND, IDOK, 0);
+    });
+    GetParam().command(*view);
+    EXPECT_EQ(page, GetParam().page);
+    EXPECT_EQ(map()->modified, 1);
+    EXPECT_EQ(map()->recalcNeeded, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, MapCommands,
+    ::testing::Values(
+        CommandCase{"definition", [](MapView& v) { return v.editWorkflow(); }, PAGE_DEFINITION},
+        CommandCase{"cycle_times", [](MapView& v) { return v.editCycleTimes(); }, PAGE_CYCLE_TIMES},
+        CommandCase{"values", [](MapView& v) { return v.editValues(); }, PAGE_VALUES},
+        CommandCase{"styles", [](MapView& v) { return v.editPhaseStyles(); }, PAGE_STYLES}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // ---- Definition
 
 struct ObserverCase {
