@@ -1,5 +1,6 @@
 #include "dialogs/BusProcessDlg.h"
 
+#include "dialogs/DialogRun.h"
 #include "dialogs/SpinBox.h"
 #include "editor/MapView.h"
 #include "frame/HelpSystem.h"
@@ -131,17 +132,13 @@ BusProcessDlg::BusProcessDlg(MapView* parent, WfBusProcess* p)
     advancedButton->uponClick(this, &BusProcessDlg::advancedClicked);
     dateSpin->blurMethod = &BusProcessDlg::dateLeft;
     dateSpin->blurClient = this;
-    setStatus(0);
-    savedHelpContext = setHelpContext(HELP_BUSINESS_PROCESS);
-    modal();
+    savedHelpContext = runDialog(*this, HELP_BUSINESS_PROCESS);
 }
 
 BusProcessDlg::~BusProcessDlg() {
-    if (process)
-        setHelpContext(savedHelpContext);
     // The fields show in the font, the label on the brush, until the window goes.
-    if (hwnd())
-        DestroyWindow(hwnd());
+    if (process && hwnd())
+        closeDialog(*this, savedHelpContext);
     delete dialogFont;
     delete labelBrush;
 }

@@ -1,5 +1,6 @@
 #include "dialogs/CondLinkDlg.h"
 
+#include "dialogs/DialogRun.h"
 #include "dialogs/LinkDlg.h"
 #include "dialogs/MultiColList.h"
 #include "dialogs/TargetLinkDlg.h"
@@ -114,18 +115,14 @@ CondLinkDlg::CondLinkDlg(VWindow* parent, WfConditional* c)
     cancelButton->uponClick(this, &CondLinkDlg::cancelClicked);
     helpButton->uponClick(this, &CondLinkDlg::helpClicked);
     targetRows->cellActivatedSlot.set(this, &CondLinkDlg::rowActivated);
-    savedHelpContext = setHelpContext(HELP_CONDITIONAL_LINK);
-    setStatus(0);
-    modal();
+    savedHelpContext = runDialog(*this, HELP_CONDITIONAL_LINK);
 }
 
 CondLinkDlg::~CondLinkDlg() {
     if (!conditional)
         return;
-    setHelpContext(savedHelpContext);
     outgoingLinks.removeAll();
-    if (hwnd())
-        DestroyWindow(hwnd());
+    closeDialog(*this, savedHelpContext);
     delete dialogFont;
 }
 

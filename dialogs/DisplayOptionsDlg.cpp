@@ -1,5 +1,6 @@
 #include "dialogs/DisplayOptionsDlg.h"
 
+#include "dialogs/DialogRun.h"
 #include "editor/MapView.h"
 #include "frame/HelpSystem.h"
 #include "frame/KelvoModel.h"
@@ -77,14 +78,12 @@ DisplayOptionsDlg::DisplayOptionsDlg(KelvoView* parent)
     okButton->uponClick(this, &DisplayOptionsDlg::okClicked);
     cancelButton->uponClick(this, &DisplayOptionsDlg::cancelClicked);
     helpButton->uponClick(this, &DisplayOptionsDlg::helpClicked);
-    savedHelpContext = setHelpContext(HELP_DISPLAY_OPTIONS);
-    setStatus(0);
-    modal();
+    savedHelpContext = runDialog(*this, HELP_DISPLAY_OPTIONS);
 }
 
 DisplayOptionsDlg::~DisplayOptionsDlg() {
     if (hwnd())
-        setHelpContext(savedHelpContext);
+        closeDialog(*this, savedHelpContext);
 }
 
 int DisplayOptionsDlg::okClicked(VObject*) {

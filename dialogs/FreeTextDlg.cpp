@@ -1,5 +1,6 @@
 #include "dialogs/FreeTextDlg.h"
 
+#include "dialogs/DialogRun.h"
 #include "dialogs/LFontSelect.h"
 #include "editor/MapFont.h"
 #include "editor/MapFreeText.h"
@@ -92,17 +93,13 @@ FreeTextDlg::FreeTextDlg(MapView* parent, WfFreeText* t, MapFreeText* s)
         }
         port.useFont(nullptr);
     }
-    savedHelpContext = setHelpContext(HELP_ANNOTATION);
-    setStatus(0);
-    modal();
+    savedHelpContext = runDialog(*this, HELP_ANNOTATION);
 }
 
 FreeTextDlg::~FreeTextDlg() {
     if (!text)
         return;
-    setHelpContext(savedHelpContext);
-    if (hwnd())
-        DestroyWindow(hwnd());
+    closeDialog(*this, savedHelpContext);
     delete editFont;
     delete workingFont;
 }

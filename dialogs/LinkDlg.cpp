@@ -1,5 +1,6 @@
 #include "dialogs/LinkDlg.h"
 
+#include "dialogs/DialogRun.h"
 #include "dialogs/LnkRelation.h"
 #include "dialogs/MapList.h"
 #include "editor/MapColors.h"
@@ -142,18 +143,14 @@ LinkDlg::LinkDlg(VWindow* parent, WfLink* l, int16_t originOnlyForm)
     okButton->uponClick(this, &LinkDlg::okClicked);
     cancelButton->uponClick(this, &LinkDlg::cancelClicked);
     helpButton->uponClick(this, &LinkDlg::helpClicked);
-    savedHelpContext = setHelpContext(originOnly ? HELP_ORIGIN_LINK : HELP_LINK);
-    setStatus(0);
-    modal();
+    savedHelpContext = runDialog(*this, originOnly ? HELP_ORIGIN_LINK : HELP_LINK);
 }
 
 LinkDlg::~LinkDlg() {
     if (!link)
         return;
-    setHelpContext(savedHelpContext);
     // The lists and combo boxes show in the font until the window goes.
-    if (hwnd())
-        DestroyWindow(hwnd());
+    closeDialog(*this, savedHelpContext);
     delete dialogFont;
 }
 

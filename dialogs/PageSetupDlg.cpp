@@ -1,5 +1,6 @@
 #include "dialogs/PageSetupDlg.h"
 
+#include "dialogs/DialogRun.h"
 #include "editor/MapView.h"
 #include "frame/HelpSystem.h"
 #include "frame/KelvoModel.h"
@@ -148,17 +149,13 @@ PageSetupDlg::PageSetupDlg(MapView* parent, KelvoModel* m)
     okButton->uponClick(this, &PageSetupDlg::okClicked);
     cancelButton->uponClick(this, &PageSetupDlg::cancelClicked);
     helpButton->uponClick(this, &PageSetupDlg::helpClicked);
-    savedHelpContext = setHelpContext(HELP_PAGE_SETUP);
-    setStatus(0);
-    modal();
+    savedHelpContext = runDialog(*this, HELP_PAGE_SETUP);
 }
 
 PageSetupDlg::~PageSetupDlg() {
     if (!dialogFont)
         return;
-    setHelpContext(savedHelpContext);
-    if (hwnd())
-        DestroyWindow(hwnd());
+    closeDialog(*this, savedHelpContext);
     delete dialogFont;
 }
 

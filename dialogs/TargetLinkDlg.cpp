@@ -1,5 +1,6 @@
 #include "dialogs/TargetLinkDlg.h"
 
+#include "dialogs/DialogRun.h"
 #include "dialogs/LinkDlg.h"
 #include "dialogs/MapList.h"
 #include "frame/HelpSystem.h"
@@ -111,17 +112,13 @@ TargetLinkDlg::TargetLinkDlg(VWindow* parent, WfLink* l, int16_t, int16_t origin
     helpButton->uponClick(this, &TargetLinkDlg::helpClicked);
     targetList->setDrawMethods(this, &TargetLinkDlg::measureRow, &TargetLinkDlg::drawRow, nullptr);
     LinkDlg::rowHeight(targetList);
-    savedHelpContext = setHelpContext(HELP_TARGET_LINK);
-    setStatus(0);
-    modal();
+    savedHelpContext = runDialog(*this, HELP_TARGET_LINK);
 }
 
 TargetLinkDlg::~TargetLinkDlg() {
     if (!link)
         return;
-    setHelpContext(savedHelpContext);
-    if (hwnd())
-        DestroyWindow(hwnd());
+    closeDialog(*this, savedHelpContext);
     delete dialogFont;
     delete backgroundBrush;
 }

@@ -1,5 +1,6 @@
 #include "frame/ApplicationOptionsDlg.h"
 
+#include "dialogs/DialogRun.h"
 #include "frame/HelpSystem.h"
 #include "frame/KelvoModel.h"
 #include "frame/KelvoView.h"
@@ -52,16 +53,13 @@ ApplicationOptionsDlg::ApplicationOptionsDlg(KelvoView* main)
     okButton->uponClick(this, &ApplicationOptionsDlg::okClicked);
     cancelButton->uponClick(this, &ApplicationOptionsDlg::cancelClicked);
     helpButton->uponClick(this, &ApplicationOptionsDlg::helpClicked);
-    oldHelpContext = setHelpContext(HELP_PREFERENCES);
-    setStatus(0);
-    modal();
+    oldHelpContext = runDialog(*this, HELP_PREFERENCES);
 }
 
 ApplicationOptionsDlg::~ApplicationOptionsDlg() {
-    setHelpContext(oldHelpContext);
     // The combo box shows its texts in the font until the window goes.
     if (hwnd())
-        DestroyWindow(hwnd());
+        closeDialog(*this, oldHelpContext);
     delete listFont;
 }
 

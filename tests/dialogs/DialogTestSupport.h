@@ -2,6 +2,7 @@
 // the compiled templates' sizes, and pictures of dialogs for looking at.
 #pragma once
 
+#include "platform/base/MessageBoxService.h"
 #include "platform/mcl/McListBox.h"
 #include "platform/testing/GuiTest.h"
 #include "platform/testing/Snapshot.h"
@@ -12,7 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <deque>
 #include <string>
+#include <vector>
 
 // The controls library with its multi-column list and spin box, loaded once as the program
 // loads it at start.
@@ -20,6 +23,28 @@ inline void loadControlsLibrary() {
     static const HINSTANCE loaded = LoadLibrary("MCL.DLL");
     (void)loaded;
 }
+
+// Message boxes answered from a queue (the default button once it is empty), installed
+// over the one a fixture put in place.
+class Answers : public MessageBoxService {
+public:
+    void install() { previous = setMessageBoxService(this); }
+    void uninstall() { setMessageBoxService(previous); }
+    int show(HANDLE, const char* text, const char* caption, UINT flags) override {
+        texts.push_back(text ? text : "");
+        captions.push_back(caption ? caption : "");
+        if (answers.empty())
+            return defaultAnswer(flags);
+        int a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+    std::deque<int> answers;
+    std::vector<std::string> texts, captions;
+
+private:
+    MessageBoxService* previous{nullptr};
+};
 
 class DialogTest : public ::testing::Test {
 protected:

@@ -18,27 +18,6 @@
 
 namespace {
 
-// Message boxes answered from a queue (the default button once it is empty).
-class Answers : public MessageBoxService {
-public:
-    void install() { previous = setMessageBoxService(this); }
-    void uninstall() { setMessageBoxService(previous); }
-    int show(HANDLE, const char* text, const char* caption, UINT flags) override {
-        texts.push_back(text ? text : "");
-        captions.push_back(caption ? caption : "");
-        if (answers.empty())
-            return defaultAnswer(flags);
-        int a = answers.front();
-        answers.pop_front();
-        return a;
-    }
-    std::deque<int> answers;
-    std::vector<std::string> texts, captions;
-
-private:
-    MessageBoxService* previous{nullptr};
-};
-
 class BusinessProcess : public MapViewTest {
 protected:
     void SetUp() override {

@@ -499,15 +499,20 @@ TEST_F(Targets, ALinkIntoAConditionalHasNoActToChoose) {
     EXPECT_EQ(dlg.status(), 1);
 }
 
-// Drags a row of the multi-column list above another.
-void dragRow(HWND list, int from, int to) {
+// The height of a row of a multi-column list in its font.
+int mclRowHeight(HWND list) {
     HDC dc = GetDC(list);
     HGDIOBJ old = SelectObject(dc, HFONT(SendMessage(list, WM_GETFONT, 0, 0)));
     TEXTMETRIC tm{};
     GetTextMetrics(dc, &tm);
     SelectObject(dc, old);
     ReleaseDC(list, dc);
-    const int h = tm.tmHeight + tm.tmExternalLeading + 3, title = h + 2;
+    return tm.tmHeight + tm.tmExternalLeading + 3;
+}
+
+// Drags a row of the multi-column list above another.
+void dragRow(HWND list, int from, int to) {
+    const int h = mclRowHeight(list), title = h + 2;
     const int y0 = title + from * h + h / 2, y1 = title + to * h + 2;
     guitest::mouseDown(list, 30, y0);
     guitest::mouseMove(list, 30, (y0 + y1) / 2, MK_LBUTTON);
@@ -656,13 +661,7 @@ TEST_F(Targets, ADoubleClickOnARowOpensItsTargetDialog) {
             opened = itemText(target, 112);
             guitest::key(VK_ESCAPE);
         });
-        HDC dc = GetDC(list);
-        TEXTMETRIC tm{};
-        HGDIOBJ old = SelectObject(dc, HFONT(SendMessage(list, WM_GETFONT, 0, 0)));
-        GetTextMetrics(dc, &tm);
-        SelectObject(dc, old);
-        ReleaseDC(list, dc);
-        const int h = tm.tmHeight + tm.tmExternalLeading + 3;
+        const int h = mclRowHeight(list);
         guitest::doubleClick(list, 30, h + 2 + h / 2);
         guitest::pump();
         guitest::key(VK_ESCAPE);

@@ -24,26 +24,6 @@ namespace {
 constexpr WPARAM PAGE_SETUP = 143;
 constexpr WPARAM DISPLAY_OPTIONS = 510;
 
-// Message boxes answered from a queue (the default button once it is empty).
-class Answers : public MessageBoxService {
-public:
-    void install() { previous = setMessageBoxService(this); }
-    void uninstall() { setMessageBoxService(previous); }
-    int show(HANDLE, const char* text, const char*, UINT flags) override {
-        texts.push_back(text ? text : "");
-        if (answers.empty())
-            return defaultAnswer(flags);
-        int a = answers.front();
-        answers.pop_front();
-        return a;
-    }
-    std::deque<int> answers;
-    std::vector<std::string> texts;
-
-private:
-    MessageBoxService* previous{nullptr};
-};
-
 class Options : public MapViewTest {
 protected:
     void SetUp() override {
