@@ -25,12 +25,12 @@ void deleteAccumulators(WfWorkflow& w) {
 
 void resetForPass(WfBusProcess& process, WfWorkflow* primary, int16_t compute, int16_t phaseEnd) {
     for (VObject* o : process.components) {
-        if (auto* link = dynamic_cast<WfLink*>(o)) {
+        if (auto* link = componentAs<WfLink>(o)) {
             link->reached = 0;
             link->returned = 0;
             if (!phaseEnd)
                 link->pendingFindings.freeContents();
-        } else if (auto* w = dynamic_cast<WfWorkflow*>(o)) {
+        } else if (auto* w = componentAs<WfWorkflow>(o)) {
             w->awaitingReturn = 0;
             w->unreached = 1;
             w->inNegativePoint = 0;
@@ -44,7 +44,7 @@ void resetForPass(WfBusProcess& process, WfWorkflow* primary, int16_t compute, i
                     w->contribution = new CostNEffort(nullptr);
                 }
             }
-        } else if (auto* k = dynamic_cast<WfConditional*>(o)) {
+        } else if (auto* k = componentAs<WfConditional>(o)) {
             k->unreached = 1;
         }
     }
@@ -55,7 +55,7 @@ void resetForPass(WfBusProcess& process, WfWorkflow* primary, int16_t compute, i
 }
 
 bool isUnreachedAnchor(WfComponent* c) {
-    auto* anchor = dynamic_cast<WfAnchor*>(c);
+    auto* anchor = componentAs<WfAnchor>(c);
     return anchor && anchor->unreached;
 }
 
@@ -145,16 +145,16 @@ void checkRedundantEntries(WfWorkflow& w) {
 void reportWhatWasLeft(WfBusProcess& process, int16_t compute, int16_t phaseEnd) {
     const bool checkPass = !compute && !phaseEnd;
     for (VObject* o : process.components) {
-        if (auto* link = dynamic_cast<WfLink*>(o)) {
+        if (auto* link = componentAs<WfLink>(o)) {
             if (!link->reached)
                 reportUnreachedLink(process, *link, checkPass);
             link->pendingFindings.freeContents();
-        } else if (auto* w = dynamic_cast<WfWorkflow*>(o)) {
+        } else if (auto* w = componentAs<WfWorkflow>(o)) {
             if (checkPass && w->unreached)
                 file(process, w, Finding::isolatedWorkflow, MARK_WARNING, {w->name.str()});
             else if (compute)
                 checkRedundantEntries(*w);
-        } else if (auto* k = dynamic_cast<WfConditional*>(o)) {
+        } else if (auto* k = componentAs<WfConditional>(o)) {
             if (k->unreached)
                 file(process, k, Finding::isolatedConditional, MARK_ERROR, {});
         }
@@ -178,7 +178,7 @@ int16_t WfWorkflow::countSatisfactionLinks() {
     linksFromOf(*owner, this, links);
     int16_t n = 0;
     for (VObject* o : links) {
-        auto* link = dynamic_cast<WfLink*>(o);
+        auto* link = componentAs<WfLink>(o);
         if (link &&
             QvFSM::isSatisfaction(isRequestOf(this), originKindOf(link), originIndexOf(link)))
             ++n;

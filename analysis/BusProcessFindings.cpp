@@ -42,8 +42,7 @@ int16_t WfBusProcess::countWarnings() {
 int16_t WfBusProcess::computeAllPhases() {
     int16_t all = 1;
     for (VObject* o : components) {
-        if (auto* workflow = dynamic_cast<WfWorkflow*>(o);
-            workflow && !workflow->computeAllPhases())
+        if (auto* workflow = componentAs<WfWorkflow>(o); workflow && !workflow->computeAllPhases())
             all = 0;
     }
     return all;

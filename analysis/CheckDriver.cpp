@@ -81,7 +81,7 @@ WfWorkflow* WfBusProcess::checkNames(WfWorkflow* wf) {
     if (!wf || isBlankName(wf->name))
         return nullptr;
     for (VObject* o : components) {
-        auto* other = dynamic_cast<WfWorkflow*>(o);
+        auto* other = componentAs<WfWorkflow>(o);
         if (!other || other == wf || isBlankName(other->name))
             continue;
         if (sameNameIgnoringCase(other->name.str(), wf->name.str())) {
@@ -98,7 +98,7 @@ int16_t WfBusProcess::checkAllNames() {
     std::vector<WfWorkflow*> workflows;
     std::unordered_map<std::string, std::vector<WfWorkflow*>> byName;
     for (VObject* o : components) {
-        auto* w = dynamic_cast<WfWorkflow*>(o);
+        auto* w = componentAs<WfWorkflow>(o);
         if (!w)
             continue;
         workflows.push_back(w);
@@ -146,7 +146,7 @@ int16_t WfBusProcess::removeDuplicateErrors() {
 }
 
 int16_t WfBusProcess::checkAndRecalculate(int16_t compute) {
-    auto* primary = dynamic_cast<WfWorkflow*>(componentById(primaryId));
+    auto* primary = componentAs<WfWorkflow>(componentById(primaryId));
     clearErrors();
     checkSummary();
     if (primary) {
@@ -173,7 +173,7 @@ int16_t WfBusProcess::setInputModel(int16_t model) {
     if (countErrors() != 0 || wanted == inputModel)
         return 0;
     for (VObject* o : components) {
-        if (auto* w = dynamic_cast<WfWorkflow*>(o))
+        if (auto* w = componentAs<WfWorkflow>(o))
             w->convertInputModel(wanted);
     }
     inputModel = wanted;

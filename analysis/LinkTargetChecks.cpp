@@ -61,7 +61,7 @@ int16_t WfWorkflow::checkConditional(WfConditional* k, VOrdCollect& outgoing) {
         conditionalFlag = 1;
     }
     for (VObject* o : outgoing) {
-        auto* link = dynamic_cast<WfLink*>(o);
+        auto* link = componentAs<WfLink>(o);
         if (link && targetIsConditionalOf(link)) {
             fileComponentFinding(this, k, Finding::conditionalToConditional, MARK_ERROR,
                                  {point, own});

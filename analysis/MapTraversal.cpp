@@ -60,7 +60,7 @@ void WfWorkflow::linksFromPoint(VOrdCollect& links, VOrdCollect& out, int16_t in
                                 int16_t isAct) {
     out.removeAll();
     for (VObject* o : links) {
-        auto* link = dynamic_cast<WfLink*>(o);
+        auto* link = componentAs<WfLink>(o);
         if (link && originIndexOf(link) == index && originKindOf(link) == isAct)
             out.add(link);
     }
@@ -121,7 +121,7 @@ void recordReturn(WfWorkflow& w, WfWorkflow& q, WfLink& link, int16_t compute,
     }
     rec.alternatives = std::make_unique<CostNEffort>(&w);
     for (VObject* o : rec.conditionalLinks) {
-        auto* alt = dynamic_cast<WfLink*>(o);
+        auto* alt = componentAs<WfLink>(o);
         if (!alt)
             continue;
         alt->returned = 0;
@@ -152,7 +152,7 @@ void handleSatisfaction(WfWorkflow& w, WalkRecord& rec, const CycleTime& startTi
     WfWorkflow* q = w.parentWorkflow;
     rec.returnLink = nullptr;
     for (VObject* o : rec.pointLinks) {
-        auto* back = dynamic_cast<WfLink*>(o);
+        auto* back = componentAs<WfLink>(o);
         if (!back || !q || targetOf(back) != q)
             continue;
         if (q->inNegativePoint || !q->awaitingReturn || !w.checkReturnLink(back)) {
@@ -174,7 +174,7 @@ void handleSatisfaction(WfWorkflow& w, WalkRecord& rec, const CycleTime& startTi
 
     if (rec.returned == 1) {
         for (VObject* o : rec.pointLinks) {
-            auto* other = dynamic_cast<WfLink*>(o);
+            auto* other = componentAs<WfLink>(o);
             if (other && other != rec.returnLink && !other->returned && !other->reached)
                 addNamedPendingFinding(other, Finding::redundantAfterReturn, &w);
         }
@@ -182,7 +182,7 @@ void handleSatisfaction(WfWorkflow& w, WalkRecord& rec, const CycleTime& startTi
     }
 
     WfBusProcess* process = processOf(&w);
-    if (auto* k = dynamic_cast<WfConditional*>(rec.target)) {
+    if (auto* k = componentAs<WfConditional>(rec.target)) {
         // Alternatives after satisfaction: whichever runs, it runs after W in W's parent.
         linksFromOf(*process, k, rec.conditionalLinks);
         if (w.checkConditional(k, rec.conditionalLinks) == 1) {
@@ -194,7 +194,7 @@ void handleSatisfaction(WfWorkflow& w, WalkRecord& rec, const CycleTime& startTi
         // return as returned; the shortcuts leave that walk out but not what it leaves behind.
         bool allReturnedUncomputed = true;
         for (VObject* o : rec.conditionalLinks) {
-            auto* alt = dynamic_cast<WfLink*>(o);
+            auto* alt = componentAs<WfLink>(o);
             if (!alt)
                 continue;
             alt->returned = 0;
@@ -243,7 +243,7 @@ void handleSatisfaction(WfWorkflow& w, WalkRecord& rec, const CycleTime& startTi
         return;
     }
 
-    WfWorkflow* t = dynamic_cast<WfWorkflow*>(rec.target);
+    WfWorkflow* t = componentAs<WfWorkflow>(rec.target);
     if (!t)
         return;
     w.visitSuccessor(rec.link, w.currentOriginIndex, compute, startTime, startAct, &rec.depth,
@@ -257,8 +257,8 @@ void handleLink(WfWorkflow& w, WalkRecord& rec, WfLink* link, const CycleTime& s
     rec.link = link;
     link->returned = 0;
     rec.target = targetOf(link);
-    auto* targetWorkflow = dynamic_cast<WfWorkflow*>(rec.target);
-    auto* targetConditional = dynamic_cast<WfConditional*>(rec.target);
+    auto* targetWorkflow = componentAs<WfWorkflow>(rec.target);
+    auto* targetConditional = componentAs<WfConditional>(rec.target);
     rec.targetIndex = targetConditional ? 0 : targetIndexOf(link);
     w.currentOriginIndex = originIndexOf(link);
     w.currentOriginIsAct = originKindOf(link);
@@ -283,7 +283,7 @@ void handleLink(WfWorkflow& w, WalkRecord& rec, WfLink* link, const CycleTime& s
 // Findings 39 and 25 for links that leave a point the workflow never passes.
 [[gnu::noinline]] void checkStartPoints(WfWorkflow& w, WalkRecord& rec, int16_t startAct) {
     for (VObject* o : rec.outgoing) {
-        auto* link = dynamic_cast<WfLink*>(o);
+        auto* link = componentAs<WfLink>(o);
         if (!link || link->reached)
             continue;
         const int16_t isAct = originKindOf(link);
@@ -363,7 +363,7 @@ void WfWorkflow::walkLinks(int16_t compute, CycleTime fromTime, int16_t fromAct,
         sortByOrigin(rec.outgoing);
         pointsOfLife(rec.isRequest, fromAct, rec.points, rec.kinds);
         for (VObject* o : rec.outgoing) {
-            if (auto* link = dynamic_cast<WfLink*>(o))
+            if (auto* link = componentAs<WfLink>(o))
                 rec.origins.emplace_back(int32_t(originIndexOf(link)) * 4 + originKindOf(link),
                                          link);
         }
@@ -393,7 +393,7 @@ void WfWorkflow::walkLinks(int16_t compute, CycleTime fromTime, int16_t fromAct,
             }
             inNegativePoint = BasicActState::isNegativeAt(rec.isRequest, kind, index);
             for (VObject* o : rec.pointLinks) {
-                if (auto* link = dynamic_cast<WfLink*>(o))
+                if (auto* link = componentAs<WfLink>(o))
                     handleLink(*this, rec, link, fromTime, fromAct, compute, phaseEnd);
             }
         }

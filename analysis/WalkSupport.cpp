@@ -201,14 +201,14 @@ std::shared_ptr<const MapFacts> buildFacts(WfBusProcess& process) {
     auto index = std::make_shared<MapFacts>();
     index->process = &process;
     for (VObject* o : process.components) {
-        auto* c = dynamic_cast<WfComponent*>(o);
+        auto* c = static_cast<WfComponent*>(o);
         if (c && c->kind == KIND_WORKFLOW)
             ++index->workflows;
     }
     // A component by id is the first one holding it, as the model looks it up.
     std::unordered_map<int16_t, WfComponent*> byId;
     for (VObject* o : process.components) {
-        if (auto* c = dynamic_cast<WfComponent*>(o))
+        if (auto* c = static_cast<WfComponent*>(o))
             byId.emplace(c->id, c);
     }
     auto component = [&](int16_t id) -> WfComponent* {
@@ -217,7 +217,7 @@ std::shared_ptr<const MapFacts> buildFacts(WfBusProcess& process) {
     };
     std::vector<WfLink*> links;
     for (VObject* o : process.components) {
-        auto* link = dynamic_cast<WfLink*>(o);
+        auto* link = componentAs<WfLink>(o);
         if (!link)
             continue;
         links.push_back(link);
@@ -229,17 +229,17 @@ std::shared_ptr<const MapFacts> buildFacts(WfBusProcess& process) {
         if (link->owner == &process) {
             facts.origin = component(link->originId);
             facts.target = component(link->targetId);
-            if (auto* w = dynamic_cast<WfWorkflow*>(facts.origin)) {
+            if (auto* w = componentAs<WfWorkflow>(facts.origin)) {
                 facts.originIndex = actStateIndexOfName(w->type, link->originText.gets());
             } else if (facts.origin && facts.origin->kind == KIND_CONDITIONAL) {
                 // A link leaving a conditional stands for the one link that brings the path in.
                 const std::vector<WfLink*>& in = index->to[facts.origin->id];
-                auto* from = in.size() == 1 ? dynamic_cast<WfWorkflow*>(component(in[0]->originId))
-                                            : nullptr;
+                auto* from =
+                    in.size() == 1 ? componentAs<WfWorkflow>(component(in[0]->originId)) : nullptr;
                 if (from)
                     facts.originIndex = actStateIndexOfName(from->type, in[0]->originText.gets());
             }
-            if (auto* w = dynamic_cast<WfWorkflow*>(facts.target))
+            if (auto* w = componentAs<WfWorkflow>(facts.target))
                 facts.targetIndex = actStateIndexOfName(w->type, link->targetText.gets());
         } else {
             facts.origin = link->originComponent();
@@ -409,7 +409,7 @@ void sortByOrigin(VOrdCollect& links) {
     }
     std::vector<WfLink*> sorted;
     for (VObject* o : links)
-        sorted.push_back(dynamic_cast<WfLink*>(o));
+        sorted.push_back(componentAs<WfLink>(o));
     std::stable_sort(sorted.begin(), sorted.end(), [](WfLink* a, WfLink* b) {
         return a && b && originIndexOf(a) - originIndexOf(b) < 0;
     });
@@ -419,7 +419,7 @@ void sortByOrigin(VOrdCollect& links) {
 }
 
 WfWorkflow* targetWorkflowOf(WfLink* link) {
-    return dynamic_cast<WfWorkflow*>(targetOf(link));
+    return componentAs<WfWorkflow>(targetOf(link));
 }
 
 void linksFromOf(WfBusProcess& process, WfComponent* component, VOrdCollect& out) {

@@ -154,12 +154,12 @@ int16_t WfWorkflow::remapLinkActs() {
     VOrdCollect links;
     owner->linksFrom(this, links);
     for (VObject* o : links) {
-        if (auto* link = dynamic_cast<WfLink*>(o); link && link->remapEndAct(1))
+        if (auto* link = componentAs<WfLink>(o); link && link->remapEndAct(1))
             changed = 1;
     }
     owner->linksTo(this, links);
     for (VObject* o : links) {
-        if (auto* link = dynamic_cast<WfLink*>(o); link && link->remapEndAct(0))
+        if (auto* link = componentAs<WfLink>(o); link && link->remapEndAct(0))
             changed = 1;
     }
     return changed;

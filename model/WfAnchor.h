@@ -9,6 +9,7 @@ constexpr int16_t ID_ANCHOR_HEIGHT = 3505;
 class WfAnchor : public WfComponent {
     V_DECLARE_CLASS(WfAnchor)
 public:
+    WfAnchor* asAnchor() override { return this; }
     // Width and height stay for restore to fill.
     WfAnchor() = default;
     WfAnchor(const char* name, int16_t kind) : WfComponent(name, kind) {}

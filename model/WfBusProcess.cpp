@@ -43,7 +43,7 @@ bool countsForAnalysis(const WfComponent* c) {
 }
 
 bool isAnchor(const WfComponent* c) {
-    return dynamic_cast<const WfAnchor*>(c) != nullptr;
+    return componentAs<WfAnchor>(c) != nullptr;
 }
 } // namespace
 
@@ -271,7 +271,7 @@ VOrdCollect* WfBusProcess::newWorkflowList() const {
 }
 
 WfWorkflow* WfBusProcess::primaryWorkflow() const {
-    return dynamic_cast<WfWorkflow*>(componentById(primaryId));
+    return componentAs<WfWorkflow>(componentById(primaryId));
 }
 
 // ---- findings
@@ -541,7 +541,7 @@ void WfBusProcess::repairIds() {
         if (!isAnchor(c) || anchorsWithId[old] != 1)
             continue;
         for (VObject* o : components) {
-            if (auto* link = dynamic_cast<WfLink*>(o)) {
+            if (auto* link = componentAs<WfLink>(o)) {
                 if (link->originId == old)
                     link->originId = c->id;
                 if (link->targetId == old)

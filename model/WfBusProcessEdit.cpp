@@ -122,7 +122,7 @@ int16_t WfBusProcess::linksFrom(WfComponent* component, VOrdCollect& out) const 
     if (!component)
         return 0;
     for (VObject* o : components)
-        if (auto* link = dynamic_cast<WfLink*>(o); link && link->originId == component->id)
+        if (auto* link = componentAs<WfLink>(o); link && link->originId == component->id)
             out.add(link);
     return out.empty() ? 0 : 1;
 }
@@ -132,7 +132,7 @@ int16_t WfBusProcess::linksTo(WfComponent* component, VOrdCollect& out) const {
     if (!component)
         return 0;
     for (VObject* o : components)
-        if (auto* link = dynamic_cast<WfLink*>(o); link && link->targetId == component->id)
+        if (auto* link = componentAs<WfLink>(o); link && link->targetId == component->id)
             out.add(link);
     return out.empty() ? 0 : 1;
 }
@@ -176,7 +176,7 @@ int16_t WfBusProcess::renumberPasted(VOrdCollect& pasted) {
     LinkEnds ends;
     for (VObject* o : pasted) {
         held.take(static_cast<WfComponent*>(o)->id);
-        if (auto* link = dynamic_cast<WfLink*>(o))
+        if (auto* link = componentAs<WfLink>(o))
             ends.add(link);
     }
     std::vector<WfComponent*> refused;
@@ -224,7 +224,7 @@ int16_t WfBusProcess::pasteComponents(VOrdCollect& pasted) {
     for (VObject* o : pasted) {
         auto* c = static_cast<WfComponent*>(o);
         ids[uint16_t(c->id)] = true;
-        if (auto* w = dynamic_cast<WfWorkflow*>(c))
+        if (auto* w = componentAs<WfWorkflow>(c))
             w->primary = 0;
     }
     // Links whose ends were not copied, dropped from the last one back.

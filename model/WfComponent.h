@@ -7,8 +7,13 @@
 #include "platform/base/VString.h"
 
 #include <cstdint>
+#include <type_traits>
 
+class WfAnchor;
 class WfBusProcess;
+class WfConditional;
+class WfLink;
+class WfWorkflow;
 
 enum ComponentKind : int16_t {
     KIND_WORKFLOW = 0,
@@ -57,6 +62,13 @@ public:
     virtual int16_t setHeight(int16_t) { return 0; }
     virtual int16_t height() const { return 0; }
 
+    // What the component is, asked of itself: a cast searches the class tree each time, and
+    // the analysis asks this of every component and link it passes.
+    virtual WfLink* asLink() { return nullptr; }
+    virtual WfAnchor* asAnchor() { return nullptr; }
+    virtual WfWorkflow* asWorkflow() { return nullptr; }
+    virtual WfConditional* asConditional() { return nullptr; }
+
     void setFont(const char* face, int16_t pointSize, int16_t bold, int16_t italic,
                  int16_t underline, int16_t strikeOut);
     void getLocation(VLocation& out) const { out = location; }
@@ -77,3 +89,22 @@ public:
     int16_t fontStrikeOut{0};
     int16_t border{0};
 };
+
+// The component (or null) as a link, anchor, workflow or conditional, or null when it is none:
+// what a dynamic_cast answers. The object must be a component.
+template <class T> T* componentAs(VObject* object) {
+    if (!object)
+        return nullptr;
+    auto* c = static_cast<WfComponent*>(object);
+    if constexpr (std::is_same_v<T, WfLink>)
+        return c->asLink();
+    else if constexpr (std::is_same_v<T, WfAnchor>)
+        return c->asAnchor();
+    else if constexpr (std::is_same_v<T, WfWorkflow>)
+        return c->asWorkflow();
+    else
+        return c->asConditional();
+}
+template <class T> const T* componentAs(const VObject* object) {
+    return componentAs<T>(const_cast<VObject*>(object));
+}

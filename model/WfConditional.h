@@ -13,6 +13,7 @@ constexpr int16_t CONDITIONAL_SIZE = 30;
 class WfConditional : public WfAnchor {
     V_DECLARE_CLASS(WfConditional)
 public:
+    WfConditional* asConditional() override { return this; }
     WfConditional() : WfConditional("") {}
     explicit WfConditional(const char* name);
 

@@ -136,7 +136,7 @@ int16_t WfLink::isStateName(const char* name) {
 int16_t WfLink::endActStateIndex(int16_t targetEnd) const {
     WfComponent* component = targetEnd ? targetComponent() : originComponent();
     const char* text = targetEnd ? targetText.gets() : originText.gets();
-    auto* workflow = dynamic_cast<WfWorkflow*>(component);
+    auto* workflow = componentAs<WfWorkflow>(component);
     if (!workflow) {
         if (targetEnd || !component || component->kind != KIND_CONDITIONAL || !owner)
             return -1;
@@ -146,7 +146,7 @@ int16_t WfLink::endActStateIndex(int16_t targetEnd) const {
         if (incoming.count() != 1)
             return -1;
         auto* in = incoming.at<WfLink>(0);
-        workflow = dynamic_cast<WfWorkflow*>(in->originComponent());
+        workflow = componentAs<WfWorkflow>(in->originComponent());
         if (!workflow)
             return -1;
         text = in->originText.gets();
@@ -212,7 +212,7 @@ void WfLink::chooseEnd(int16_t originEnd) {
     // On Negotiation the initiating act is passed over where the workflow is already
     // started another way.
     int skip = 0;
-    auto* workflow = dynamic_cast<WfWorkflow*>(component);
+    auto* workflow = componentAs<WfWorkflow>(component);
     if (position == 1 && workflow &&
         (workflow->primary || otherLinkAtPreparation(workflow, originEnd != 0)))
         skip = 1;

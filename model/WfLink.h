@@ -50,6 +50,7 @@ void unpackBendPoint(int32_t word, int16_t& x, int16_t& y);
 class WfLink : public WfComponent {
     V_DECLARE_CLASS(WfLink)
 public:
+    WfLink* asLink() override { return this; }
     WfLink();
     // A new link of the owner, with a fresh id.
     explicit WfLink(WfBusProcess* owner);

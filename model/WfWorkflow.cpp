@@ -174,6 +174,9 @@ int16_t WfWorkflow::hasMissingInfo(VString&, int16_t report) {
     const bool noCustomer = customer.empty();
     const bool noPerformer = performer.empty();
     const bool noConditions = conditionsOfSatisfaction.empty();
+    // Nothing missing makes no sentence: its texts are not looked up.
+    if (!noCustomer && !noPerformer && !noConditions)
+        return missing;
     const std::string andText = " " + modelText(TXT_AND).str() + " ";
     std::string sentence;
     if (noCustomer)

@@ -78,6 +78,7 @@ extern VisitedStack visitedWorkflows;
 class WfWorkflow : public WfAnchor {
     V_DECLARE_CLASS(WfWorkflow)
 public:
+    WfWorkflow* asWorkflow() override { return this; }
     // Members only: restore fills the fields.
     WfWorkflow() : WfAnchor("", KIND_WORKFLOW) {}
     // The owner is set when the business process takes the workflow in.

@@ -9,7 +9,7 @@ int16_t typeOf(const WfWorkflow* workflow) {
 
 // The choice lists tell only request (0) from anything else.
 int16_t choiceTypeCode(const WfComponent* component) {
-    auto* workflow = dynamic_cast<const WfWorkflow*>(component);
+    auto* workflow = componentAs<WfWorkflow>(component);
     return workflow && workflow->type != 0 ? TYPE_CODE_OFFER : TYPE_CODE_REQUEST;
 }
 
@@ -53,7 +53,7 @@ NameList targetChoicesFor(WfComponent* component, int16_t position) {
 }
 
 int16_t actCodeAt(WfComponent* component, int16_t position, int16_t index, int16_t isOrigin) {
-    auto* workflow = dynamic_cast<WfWorkflow*>(component);
+    auto* workflow = componentAs<WfWorkflow>(component);
     if (!workflow)
         return NO_ACT_CODE;
     const NameList list =
@@ -64,7 +64,7 @@ int16_t actCodeAt(WfComponent* component, int16_t position, int16_t index, int16
 }
 
 int16_t workflowTypeCodeOf(const WfComponent* component) {
-    auto* workflow = dynamic_cast<const WfWorkflow*>(component);
+    auto* workflow = componentAs<WfWorkflow>(component);
     if (!workflow)
         return TYPE_CODE_NONE;
     return workflow->type == 0 ? TYPE_CODE_REQUEST : TYPE_CODE_OFFER;

@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <strings.h>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -20,6 +22,9 @@ struct Module {
     const RcModule* table; // null once removed
     uint32_t base;
     uint32_t count;
+    // Where each string block stands in the table (the first of a number), made when a
+    // string is first asked for: texts are asked for often, and the table has hundreds.
+    mutable std::shared_ptr<std::unordered_map<uint16_t, uint32_t>> stringBlocks{};
 };
 
 struct Loaded {
@@ -74,10 +79,17 @@ bool findString(HINSTANCE instance, UINT id, const char*& chars, size_t& length)
     if (!m)
         return false;
     uint16_t block = uint16_t((id / STRINGS_PER_BLOCK) + 1);
-    for (uint32_t i = 0; i < m->table->count; ++i) {
-        const RcEntry& e = m->table->entries[i];
-        if (e.typeName || e.typeNumber != STRING_TYPE || e.name || e.nameNumber != block)
-            continue;
+    if (!m->stringBlocks) {
+        m->stringBlocks = std::make_shared<std::unordered_map<uint16_t, uint32_t>>();
+        for (uint32_t i = 0; i < m->table->count; ++i) {
+            const RcEntry& e = m->table->entries[i];
+            if (!e.typeName && e.typeNumber == STRING_TYPE && !e.name)
+                m->stringBlocks->emplace(e.nameNumber, i);
+        }
+    }
+    auto found = m->stringBlocks->find(block);
+    if (found != m->stringBlocks->end()) {
+        const RcEntry& e = m->table->entries[found->second];
         uint32_t pos = 0;
         for (unsigned k = 0; k < STRINGS_PER_BLOCK && pos < e.size; ++k) {
             size_t n = e.data[pos];
