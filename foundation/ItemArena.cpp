@@ -1,6 +1,7 @@
 #include "foundation/ItemArena.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 // Blocks grow as the image does, to this size; a larger object gets a block of its own.
@@ -16,4 +17,16 @@ void ItemArena::grow(size_t size) {
     left = bytes;
     if (blockSize < LARGEST_BLOCK)
         blockSize *= 2;
+}
+
+void* ItemArena::do_allocate(size_t bytes, size_t alignment) {
+    const size_t skip = (alignment - reinterpret_cast<uintptr_t>(next) % alignment) % alignment;
+    if (!next || left < skip + bytes) {
+        grow(bytes + alignment);
+        return do_allocate(bytes, alignment);
+    }
+    void* at = next + skip;
+    next += skip + bytes;
+    left -= skip + bytes;
+    return at;
 }

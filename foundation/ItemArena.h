@@ -1,15 +1,17 @@
-// The storage of the items read from one image: they are made one after another in large
-// blocks and the blocks go all together when the last sequence of the tree is gone, instead of
-// a heap allocation and a free for each of the image's (often a million) items.
+// The storage of what is read from one image (its items, its nested sequences and their item
+// lists): made one after another in large blocks, which go all together when the last
+// sequence of the tree is gone, instead of a heap allocation and a free for each of the
+// image's (often a million) objects.
 #pragma once
 
 #include <cstddef>
 #include <memory>
+#include <memory_resource>
 #include <new>
 #include <utility>
 #include <vector>
 
-class ItemArena {
+class ItemArena : public std::pmr::memory_resource {
 public:
     ItemArena() = default;
     ItemArena(const ItemArena&) = delete;
@@ -26,6 +28,14 @@ public:
         next += size;
         left -= size;
         return new (at) T(std::forward<Args>(args)...);
+    }
+
+protected:
+    // As a memory resource (for the item lists): freeing leaves the memory to the arena.
+    void* do_allocate(size_t bytes, size_t alignment) override;
+    void do_deallocate(void*, size_t, size_t) override {}
+    bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override {
+        return this == &other;
     }
 
 private:

@@ -240,8 +240,19 @@ int32_t DoubleItem::getLong() const {
 
 LongItem::~LongItem() = default;
 
+void LongItem::NestedRelease::operator()(StorageSeq* seq) const {
+    if (inArena)
+        seq->~StorageSeq();
+    else
+        delete seq;
+}
+
 void LongItem::setNested(std::unique_ptr<StorageSeq> seq) {
-    sequence = std::move(seq);
+    sequence = std::unique_ptr<StorageSeq, NestedRelease>(seq.release(), NestedRelease{false});
+}
+
+void LongItem::setNestedInArena(StorageSeq* seq) {
+    sequence = std::unique_ptr<StorageSeq, NestedRelease>(seq, NestedRelease{true});
 }
 
 // ---- text and byte items

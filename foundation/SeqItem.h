@@ -156,9 +156,16 @@ public:
 
     StorageSeq* nested() const override { return type == SEQ_ITEM ? sequence.get() : nullptr; }
     void setNested(std::unique_ptr<StorageSeq> seq);
+    // A nested sequence made in the arena of the image it was read from.
+    void setNestedInArena(StorageSeq* seq);
 
 private:
-    std::unique_ptr<StorageSeq> sequence;
+    // Deletes a nested sequence of the heap, only destroys one of an arena.
+    struct NestedRelease {
+        bool inArena; // false when value-initialized
+        void operator()(StorageSeq* seq) const;
+    };
+    std::unique_ptr<StorageSeq, NestedRelease> sequence;
 };
 
 class FloatItem : public NumericItem<float, FLOAT_ITEM> {

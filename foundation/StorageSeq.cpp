@@ -74,10 +74,17 @@ void StorageSeq::release(const Slot& slot) {
 }
 
 void StorageSeq::clearItems() {
-    std::vector<Slot> doomed;
-    doomed.swap(items);
-    for (const Slot& slot : doomed)
+    // Releasing an item touches no other item of this list.
+    for (const Slot& slot : items)
         release(slot);
+    items.clear();
+}
+
+StorageSeq::StorageSeq(std::shared_ptr<ItemArena> inArena)
+    : items(inArena.get()), arena(std::move(inArena)) {}
+
+StorageSeq* StorageSeq::newNested() {
+    return arena->make<StorageSeq>(arena);
 }
 
 // ---- adding
@@ -339,6 +346,10 @@ bool writeAll(HFILE file, const void* bytes, uint32_t n) {
     return _lwrite(file, bytes, n) == int32_t(n);
 }
 
+// The room a sequence being read makes for its records at once: what a header counts is not
+// trusted further, the list grows as records come.
+constexpr uint32_t FIRST_ROOM = 16;
+
 // Files up to this size are read into memory in one transfer and parsed there; a larger one
 // is read record by record.
 constexpr uint32_t WHOLE_READ_LIMIT = 256 * 1024 * 1024;
@@ -547,9 +558,7 @@ void StorageSeq::readFileImage(Source& source, uint32_t position, ReadState& sta
     const uint64_t recordsEnd = uint64_t(position) + SEQ_HEADER_SIZE + le::get32(h + 2);
     const uint32_t n = le::get32(h + 6);
     uint32_t at = position + SEQ_HEADER_SIZE;
-    // Room for the records the header counts, as far as the bytes left can hold them.
-    items.reserve(
-        std::min<uint32_t>(n, std::min(state.end - at, state.untaken) / ITEM_HEADER_SIZE));
+    items.reserve(std::min<uint32_t>(n, FIRST_ROOM));
     for (uint32_t i = 0; i < n; ++i) {
         // The record has to fit in the file and in what is not yet taken.
         const auto limit = uint32_t(std::min<uint64_t>(state.end, uint64_t(at) + state.untaken));
@@ -569,11 +578,10 @@ void StorageSeq::readFileImage(Source& source, uint32_t position, ReadState& sta
                 wasDamaged = true;
                 return;
             }
-            auto nested = std::make_unique<StorageSeq>();
-            nested->arena = arena;
+            StorageSeq* nested = newNested();
+            static_cast<LongItem*>(it)->setNestedInArena(nested);
             nested->readFileImage(source, nestedAt, state, depth + 1);
             wasDamaged = wasDamaged || nested->wasDamaged;
-            static_cast<LongItem*>(it)->setNested(std::move(nested));
         }
         append(it, true);
     }
@@ -681,7 +689,7 @@ void StorageSeq::readMemoryImage(const uint8_t* base, uint32_t size, uint32_t& o
     ownId = int16_t(le::get16(h));
     const uint32_t n = le::get32(h + 6);
     ByteSource source(base, size);
-    items.reserve(std::min<uint32_t>(n, (size - offset) / ITEM_HEADER_SIZE));
+    items.reserve(std::min<uint32_t>(n, FIRST_ROOM));
     for (uint32_t i = 0; i < n && !state.stop; ++i) {
         const uint32_t at = offset;
         SeqItem* it = readRecord(source, at, size, *arena);
@@ -699,12 +707,11 @@ void StorageSeq::readMemoryImage(const uint8_t* base, uint32_t size, uint32_t& o
                 wasDamaged = state.stop = true;
                 return;
             }
-            auto nested = std::make_unique<StorageSeq>();
-            nested->arena = arena;
+            StorageSeq* nested = newNested();
+            static_cast<LongItem*>(it)->setNestedInArena(nested);
             offset = nestedAt;
             nested->readMemoryImage(base, size, offset, state, depth + 1);
             wasDamaged = wasDamaged || nested->wasDamaged;
-            static_cast<LongItem*>(it)->setNested(std::move(nested));
         }
         append(it, true);
     }

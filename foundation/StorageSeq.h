@@ -8,7 +8,7 @@
 
 #include <cstdint>
 #include <memory>
-#include <set>
+#include <memory_resource>
 #include <vector>
 
 class ItemArena;
@@ -110,6 +110,11 @@ public:
     int32_t cursor{0};
 
 private:
+    friend class ItemArena;
+    // A nested sequence of an image, in the image's arena with its item list.
+    explicit StorageSeq(std::shared_ptr<ItemArena> arena);
+    StorageSeq* newNested();
+
     struct ReadState;
     // An item and whether it lives in the arena of the image it was read from.
     struct Slot {
@@ -127,7 +132,7 @@ private:
     void clearItems();
     SeqItem* item(int32_t index) const { return items[size_t(index)].item; }
 
-    std::vector<Slot> items;
+    std::pmr::vector<Slot> items;
     // Shared by every sequence read from one image, and kept until the last of them is gone.
     std::shared_ptr<ItemArena> arena;
     bool wasDamaged{false};
