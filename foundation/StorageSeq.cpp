@@ -16,10 +16,14 @@ V_DEFINE_CLASS(StorageSeq, VObject)
 namespace {
 
 // The nested positions one read has met. Positions inside the image are kept as bits, one
-// per byte of the image; the few beyond it (damage) in a set.
+// per byte of the image (up to a bound, so that a huge file costs no huge table); the others
+// (damage, or past the bound) in a set.
 class PositionSet {
 public:
-    void cover(uint32_t size) { bits.assign(size_t(size) + 1, false); }
+    void cover(uint32_t size) {
+        constexpr uint32_t MOST_BITS = 256 * 1024 * 1024;
+        bits.assign(size_t(std::min(size, MOST_BITS)) + 1, false);
+    }
     // True when the position was not met before.
     bool insert(uint32_t position) {
         if (position >= bits.size())
