@@ -20,14 +20,28 @@
 #include <utility>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// A folder of the benchmark's own: a name that is not there yet (the work and backup files of
+// a save) is looked for without regard to case, and a crowded folder would cost every save
+// a scan of it.
+const std::filesystem::path& benchFolder() {
+    static const std::filesystem::path folder = [] {
+        auto dir = std::filesystem::temp_directory_path() /
+                   ("tessaly-bench-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+        return dir;
+    }();
+    return folder;
+}
+
 std::string mapPath(MapShape shape, int workflows) {
-    const auto dir = std::filesystem::temp_directory_path();
-    return (dir / ("tessaly-bench-" + std::string(shapeName(shape)) + "-" +
-                   std::to_string(workflows) + ".qza"))
+    return (benchFolder() /
+            (std::string(shapeName(shape)) + "-" + std::to_string(workflows) + ".qza"))
         .string();
 }
 
@@ -194,6 +208,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    std::filesystem::remove_all(benchFolder());
     freeActStateCatalogs();
     termActStateTables();
     return 0;

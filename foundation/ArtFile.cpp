@@ -59,7 +59,8 @@ StorageSeq* ArtFile::root() {
         rootSequence->get(version, ID_FORMAT_VERSION);
         formatVersion = version;
     } else if (mode == ART_WRITE) {
-        rootSequence = std::make_unique<StorageSeq>();
+        // The tree lives only until it is written.
+        rootSequence = std::make_unique<StorageSeq>(StorageSeq::InBlocks{});
         rootSequence->ownId = MAP_MAGIC;
         rootSequence->add(MAP_SIGNATURE, ID_SIGNATURE);
         rootSequence->add(PROGRAM_FORMAT_VERSION, ID_FORMAT_VERSION);

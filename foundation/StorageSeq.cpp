@@ -85,7 +85,15 @@ void StorageSeq::clearItems() {
 }
 
 StorageSeq::StorageSeq(std::shared_ptr<ItemArena> inArena)
-    : items(inArena.get()), arena(std::move(inArena)) {}
+    : arena(std::move(inArena)), items(arena.get()) {}
+
+StorageSeq::StorageSeq(InBlocks) : StorageSeq(std::make_shared<ItemArena>()) {}
+
+void StorageSeq::freshArena() {
+    // An item list that lives in the blocks keeps them; any other read starts blocks anew.
+    if (!arena || items.get_allocator().resource() != arena.get())
+        arena = std::make_shared<ItemArena>();
+}
 
 StorageSeq* StorageSeq::newNested() {
     return arena->make<StorageSeq>(arena);
@@ -93,32 +101,40 @@ StorageSeq* StorageSeq::newNested() {
 
 // ---- adding
 
+// A new item of this sequence: in its blocks when it has them.
+template <class Item, class... Args> void StorageSeq::appendNew(Args&&... args) {
+    if (arena)
+        append(arena->make<Item>(std::forward<Args>(args)...), true);
+    else
+        append(new Item(std::forward<Args>(args)...));
+}
+
 int StorageSeq::add(int8_t value, int32_t id) {
-    append(new CharItem(CHAR_ITEM, id, value));
+    appendNew<CharItem>(CHAR_ITEM, id, value);
     return 1;
 }
 int StorageSeq::add(int16_t value, int32_t id) {
-    append(new IntItem(INT_ITEM, id, value));
+    appendNew<IntItem>(INT_ITEM, id, value);
     return 1;
 }
 int StorageSeq::add(int32_t value, int32_t id) {
-    append(new LongItem(LONG_ITEM, id, value));
+    appendNew<LongItem>(LONG_ITEM, id, value);
     return 1;
 }
 int StorageSeq::add(float value, int32_t id) {
-    append(new FloatItem(FLOAT_ITEM, id, value));
+    appendNew<FloatItem>(FLOAT_ITEM, id, value);
     return 1;
 }
 int StorageSeq::add(double value, int32_t id) {
-    append(new DoubleItem(DOUBLE_ITEM, id, value));
+    appendNew<DoubleItem>(DOUBLE_ITEM, id, value);
     return 1;
 }
 int StorageSeq::add(const char* text, int16_t id) {
-    append(new StrItem(STR_ITEM, id, text));
+    appendNew<StrItem>(STR_ITEM, id, text);
     return 1;
 }
 int StorageSeq::add(const VByteArray& bytes, int16_t id) {
-    append(new BinItem(BIN_ITEM, id, bytes));
+    appendNew<BinItem>(BIN_ITEM, id, bytes);
     return 1;
 }
 int StorageSeq::addItem(SeqItem* item) {
@@ -138,12 +154,30 @@ int StorageSeq::addSeq(StorageSeq* seq, int16_t id) {
     return 1;
 }
 
+// The sequence an object stores itself into, as a nested one of this sequence: in its blocks
+// when it has them.
+StorageSeq* StorageSeq::storedObject(WfStorableObject& object) {
+    StorageSeq* seq = arena ? newNested() : new StorageSeq;
+    object.store(*seq);
+    return seq;
+}
+
+void StorageSeq::appendNested(StorageSeq* seq, int16_t id) {
+    seq->ownId = id;
+    if (!arena) {
+        addSeq(seq, id);
+        return;
+    }
+    auto* item = arena->make<LongItem>(SEQ_ITEM, id, 0);
+    item->setNestedInArena(seq);
+    append(item, true);
+}
+
 int StorageSeq::putObject(WfStorableObject* object, int16_t id) {
     if (!object)
         return 0;
-    auto* seq = new StorageSeq;
-    object->store(*seq);
-    return addSeq(seq, id);
+    appendNested(storedObject(*object), id);
+    return 1;
 }
 
 int StorageSeq::addObjects(const VOrdCollect& objects) {
@@ -151,9 +185,8 @@ int StorageSeq::addObjects(const VOrdCollect& objects) {
         auto* object = dynamic_cast<WfStorableObject*>(obj);
         if (!object)
             continue;
-        auto* seq = new StorageSeq;
-        object->store(*seq);
-        addSeq(seq, seq->ownId);
+        StorageSeq* seq = storedObject(*object);
+        appendNested(seq, seq->ownId);
     }
     return 1;
 }
@@ -521,7 +554,7 @@ int StorageSeq::readFile(HFILE file, int32_t position) {
     }
     ReadState state(end);
     clearItems();
-    arena = std::make_shared<ItemArena>();
+    freshArena();
     FileSource source(file);
     readFileImage(source, position < 0 ? UINT32_MAX : uint32_t(position), state, 0);
     return 1;
@@ -530,7 +563,7 @@ int StorageSeq::readFile(HFILE file, int32_t position) {
 int StorageSeq::readFile(const uint8_t* bytes, uint32_t size, int32_t position) {
     ReadState state(size);
     clearItems();
-    arena = std::make_shared<ItemArena>();
+    freshArena();
     ByteSource source(bytes, size);
     readFileImage(source, position < 0 ? UINT32_MAX : uint32_t(position), state, 0);
     return 1;
@@ -670,7 +703,7 @@ uint32_t StorageSeq::readMemory(HGLOBAL block, uint32_t offset) {
         wasDamaged = true;
         return offset;
     }
-    arena = std::make_shared<ItemArena>();
+    freshArena();
     readMemoryImage(base, size, offset, state, 0);
     GlobalUnlock(block);
     return offset;

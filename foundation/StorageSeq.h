@@ -32,6 +32,11 @@ public:
     StorageSeq(HFILE file, int32_t position);
     // Reads itself from the memory image at offset, and sets offset to the end of it.
     StorageSeq(HGLOBAL block, uint32_t& offset);
+    // An empty sequence whose items, and the sequences that objects store themselves into
+    // inside it, are made in blocks of its own: for a tree built to be written once, whose
+    // million small objects then cost no heap allocation and free each.
+    struct InBlocks {};
+    explicit StorageSeq(InBlocks);
     ~StorageSeq() override;
     StorageSeq(const StorageSeq&) = delete;
     StorageSeq& operator=(const StorageSeq&) = delete;
@@ -114,6 +119,8 @@ private:
     // A nested sequence of an image, in the image's arena with its item list.
     explicit StorageSeq(std::shared_ptr<ItemArena> arena);
     StorageSeq* newNested();
+    // The blocks that a read of an image makes its items in.
+    void freshArena();
 
     struct ReadState;
     // An item and whether it lives in the arena of the image it was read from.
@@ -128,12 +135,16 @@ private:
     bool writeMemoryImage(HGLOBAL& block, MemCursor& cursor);
     template <class Sink> int32_t writeFileImage(Sink& sink, int32_t position);
     void append(SeqItem* item, bool pooled = false);
+    template <class Item, class... Args> void appendNew(Args&&... args);
+    StorageSeq* storedObject(WfStorableObject& object);
+    void appendNested(StorageSeq* seq, int16_t id);
     void release(const Slot& slot);
     void clearItems();
     SeqItem* item(int32_t index) const { return items[size_t(index)].item; }
 
-    std::pmr::vector<Slot> items;
-    // Shared by every sequence read from one image, and kept until the last of them is gone.
+    // Shared by every sequence of one image (or one tree built in blocks), and kept until the
+    // last of them is gone; declared first, so that it outlives the item list it holds.
     std::shared_ptr<ItemArena> arena;
+    std::pmr::vector<Slot> items;
     bool wasDamaged{false};
 };

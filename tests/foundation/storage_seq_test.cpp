@@ -318,3 +318,25 @@ TEST_F(SeqImages, ASequenceReadFromAnImageCanBeEdited) {
     EXPECT_EQ(back->count(), 4);
     back.reset();
 }
+
+// A tree built in blocks of its own is written as any other, and read into anew.
+TEST_F(SeqImages, ATreeBuiltInBlocksIsTheSameTree) {
+    std::unique_ptr<StorageSeq> plain(exampleTree());
+    StorageSeq inBlocks{StorageSeq::InBlocks{}};
+    inBlocks.add(int16_t(5), 100);
+    auto* n1 = new StorageSeq;
+    n1->add(int16_t(6), 101);
+    inBlocks.addSeq(n1, 200);
+    inBlocks.add("xy", 102);
+    inBlocks.addSeq(new StorageSeq, 201);
+    std::vector<uint8_t> a, b;
+    ASSERT_EQ(plain->writeFile(a, 0), 94);
+    ASSERT_EQ(inBlocks.writeFile(b, 0), 94);
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(inBlocks.remove(inBlocks.findItem(102)), 1);
+    inBlocks.readFile(a.data(), uint32_t(a.size()), 0);
+    EXPECT_EQ(inBlocks.count(), 4);
+    std::vector<uint8_t> c;
+    EXPECT_EQ(inBlocks.writeFile(c, 0), 94);
+    EXPECT_EQ(c, a);
+}
