@@ -36,20 +36,37 @@ std::array<std::vector<std::unique_ptr<Object>>, 6>& tables() {
     return t;
 }
 
+// No slot of a table below this index is free: a new object takes the lowest free slot, and
+// pens and brushes come and go with every shape drawn while fonts and bitmaps stay.
+std::array<size_t, 6>& firstFree() {
+    static std::array<size_t, 6> f{1, 1, 1, 1, 1, 1};
+    return f;
+}
+
 HGDIOBJ addObject(Kind kind, std::unique_ptr<Object> obj) {
     auto& table = tables()[size_t(kind)];
+    size_t& from = firstFree()[size_t(kind)];
     if (table.empty())
         table.emplace_back(); // index 0 is never a handle
-    for (size_t i = 1; i < table.size(); ++i) {
+    for (size_t i = std::max<size_t>(from, 1); i < table.size(); ++i) {
         if (!table[i]) {
             table[i] = std::move(obj);
+            from = i + 1;
             return HGDIOBJ((uint16_t(kind) << 12) | i);
         }
     }
+    from = table.size();
     if (table.size() > kIndexMask)
         return 0;
     table.push_back(std::move(obj));
+    from = table.size();
     return HGDIOBJ((uint16_t(kind) << 12) | (table.size() - 1));
+}
+
+void removeObject(HGDIOBJ h) {
+    const size_t kind = size_t(kindOf(h)), i = h & kIndexMask;
+    tables()[kind][i].reset();
+    firstFree()[kind] = std::min(firstFree()[kind], i);
 }
 
 Object* object(HGDIOBJ h, Kind kind) {
@@ -323,9 +340,10 @@ MetaRecorder* recorderOf(DC* d) {
     return d && d->kind == DcKind::Metafile ? d->recorder.get() : nullptr;
 }
 
-void rec(DC* d, uint16_t function, std::vector<uint16_t> params) {
+// The words are gathered only for a metafile: every other context sets its state alone.
+void rec(DC* d, uint16_t function, std::initializer_list<uint16_t> params) {
     if (MetaRecorder* r = recorderOf(d))
-        r->record(function, params);
+        r->record(function, std::vector<uint16_t>(params));
 }
 
 // Windows shrinks one viewport extent so that a logical unit covers the same distance on
@@ -651,7 +669,7 @@ BOOL DeleteObject(HGDIOBJ h) {
     if (kindOf(h) == Kind::Bitmap && o->bitmap.selectedInto)
         return FALSE; // Windows refuses to delete a bitmap that a memory context holds
     forgetInRecorders(h);
-    tables()[size_t(kindOf(h))][h & 0x0FFF].reset();
+    removeObject(h);
     return TRUE;
 }
 
@@ -699,9 +717,7 @@ COLORREF SetTextColor(HDC hdc, COLORREF c) {
     if (!d)
         return 0x80000000u;
     c &= 0xFFFFFF;
-    std::vector<uint16_t> w;
-    pushColor(w, c);
-    rec(d, meta::SETTEXTCOLOR, w);
+    rec(d, meta::SETTEXTCOLOR, {uint16_t(c & 0xFFFF), uint16_t(c >> 16)});
     return std::exchange(d->state.textColor, c);
 }
 
@@ -715,9 +731,7 @@ COLORREF SetBkColor(HDC hdc, COLORREF c) {
     if (!d)
         return 0x80000000u;
     c &= 0xFFFFFF;
-    std::vector<uint16_t> w;
-    pushColor(w, c);
-    rec(d, meta::SETBKCOLOR, w);
+    rec(d, meta::SETBKCOLOR, {uint16_t(c & 0xFFFF), uint16_t(c >> 16)});
     return std::exchange(d->state.bkColor, c);
 }
 

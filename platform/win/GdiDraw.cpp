@@ -12,108 +12,94 @@ namespace gdi {
 
 // ---- Spans --------------------------------------------------------------------------------
 
-std::vector<std::pair<int32_t, int32_t>>* SpanSet::row(int32_t y) {
-    if (rows.empty()) {
-        top = y;
-        rows.emplace_back();
-    } else if (y < top) {
-        // A line drawn upwards adds its rows one by one above the top: room is made for as
-        // many rows again as there are, so that a long line does not move them each time.
-        const size_t grow = std::max(size_t(top - y), rows.size());
-        rows.insert(rows.begin(), grow, {});
-        top -= int32_t(grow);
-    } else if (y >= top + int32_t(rows.size())) {
-        rows.resize(size_t(y - top + 1));
-    }
-    return &rows[size_t(y - top)];
-}
-
-void SpanSet::normalizeRow(std::vector<std::pair<int32_t, int32_t>>& r) {
-    if (r.size() < 2)
-        return;
-    std::sort(r.begin(), r.end());
-    std::vector<std::pair<int32_t, int32_t>> merged;
-    for (auto& s : r) {
-        if (!merged.empty() && s.first <= merged.back().second)
-            merged.back().second = std::max(merged.back().second, s.second);
-        else
-            merged.push_back(s);
-    }
-    r.swap(merged);
-}
-
 void SpanSet::add(int32_t y, int32_t x0, int32_t x1) {
     if (x1 <= x0)
         return;
-    auto* r = row(y);
-    // A row stays sorted and merged; most spans come in order along it (a line drawn left to
-    // right, a figure's rows), so they extend or follow its last span without a new sort.
-    if (r->empty() || x0 > r->back().second) {
-        r->push_back({x0, x1});
+    if (!spans.empty()) {
+        // Most spans come in order (a line drawn left to right or downwards, a figure's rows)
+        // or overlap the last one: they extend or follow it, and the set stays in order.
+        Span& last = spans.back();
+        if (y == last.y && x0 >= last.x0 && x0 <= last.x1) {
+            last.x1 = std::max(last.x1, x1);
+            return;
+        }
+        if (y < last.y || (y == last.y && x0 < last.x0))
+            ordered = false;
+    }
+    spans.push_back({y, x0, x1});
+}
+
+void SpanSet::normalize() const {
+    if (ordered)
         return;
+    std::sort(spans.begin(), spans.end(),
+              [](const Span& a, const Span& b) { return a.y != b.y ? a.y < b.y : a.x0 < b.x0; });
+    size_t out = 0;
+    for (size_t i = 0; i < spans.size(); ++i) {
+        if (out > 0 && spans[out - 1].y == spans[i].y && spans[i].x0 <= spans[out - 1].x1)
+            spans[out - 1].x1 = std::max(spans[out - 1].x1, spans[i].x1);
+        else
+            spans[out++] = spans[i];
     }
-    if (x0 >= r->back().first) {
-        r->back().second = std::max(r->back().second, x1);
-        return;
-    }
-    // Elsewhere: into its place, merged with the neighbours it touches.
-    auto at = std::lower_bound(r->begin(), r->end(), std::make_pair(x0, x1));
-    at = r->insert(at, {x0, x1});
-    if (at != r->begin() && std::prev(at)->second >= at->first) {
-        std::prev(at)->second = std::max(std::prev(at)->second, at->second);
-        at = std::prev(r->erase(at));
-    }
-    auto next = std::next(at);
-    while (next != r->end() && next->first <= at->second) {
-        at->second = std::max(at->second, next->second);
-        next = r->erase(next);
-        at = std::prev(next);
-    }
+    spans.resize(out);
+    ordered = true;
 }
 
 void SpanSet::addSet(const SpanSet& other) {
+    if (spans.empty()) {
+        other.normalize();
+        spans = other.spans;
+        ordered = true;
+        return;
+    }
     other.forEach([this](int32_t y, int32_t a, int32_t b) { add(y, a, b); });
 }
 
 void SpanSet::subtract(const SpanSet& other) {
-    for (size_t i = 0; i < rows.size(); ++i) {
-        int32_t y = top + int32_t(i);
-        int32_t oi = y - other.top;
-        if (oi < 0 || oi >= int32_t(other.rows.size()))
-            continue;
-        const auto& cut = other.rows[size_t(oi)];
-        std::vector<std::pair<int32_t, int32_t>> out;
-        for (auto s : rows[i]) {
-            int32_t a = s.first;
-            for (auto& c : cut) {
-                if (c.second <= a || c.first >= s.second)
-                    continue;
-                if (c.first > a)
-                    out.push_back({a, c.first});
-                a = std::max(a, c.second);
-            }
-            if (a < s.second)
-                out.push_back({a, s.second});
+    normalize();
+    other.normalize();
+    if (spans.empty() || other.spans.empty())
+        return;
+    const std::vector<Span>& cut = other.spans;
+    std::vector<Span> out;
+    out.reserve(spans.size());
+    size_t row = 0; // the first span of the cut on the current row or below
+    for (const Span& s : spans) {
+        while (row < cut.size() && cut[row].y < s.y)
+            ++row;
+        int32_t a = s.x0;
+        for (size_t k = row; k < cut.size() && cut[k].y == s.y && cut[k].x0 < s.x1; ++k) {
+            if (cut[k].x1 <= a)
+                continue;
+            if (cut[k].x0 > a)
+                out.push_back({s.y, a, cut[k].x0});
+            a = std::max(a, cut[k].x1);
         }
-        rows[i].swap(out);
+        if (a < s.x1)
+            out.push_back({s.y, a, s.x1});
     }
+    spans.swap(out);
 }
 
 bool SpanSet::contains(int32_t x, int32_t y) const {
-    int32_t i = y - top;
-    if (i < 0 || i >= int32_t(rows.size()))
+    normalize();
+    // The last span that starts at or before the pixel.
+    auto after = std::upper_bound(
+        spans.begin(), spans.end(), Span{y, x, x},
+        [](const Span& p, const Span& s) { return p.y != s.y ? p.y < s.y : p.x0 < s.x0; });
+    if (after == spans.begin())
         return false;
-    for (auto& s : rows[size_t(i)])
-        if (x >= s.first && x < s.second)
-            return true;
-    return false;
+    const Span& s = *std::prev(after);
+    return s.y == y && x >= s.x0 && x < s.x1;
 }
 
-bool SpanSet::empty() const {
-    for (auto& r : rows)
-        if (!r.empty())
-            return false;
-    return true;
+SpanSet SpanSet::translated(int32_t dx, int32_t dy) const {
+    normalize();
+    SpanSet out;
+    out.spans.reserve(spans.size());
+    for (const Span& s : spans)
+        out.spans.push_back({s.y + dy, s.x0 + dx, s.x1 + dx});
+    return out;
 }
 
 QRegion SpanSet::toRegion() const {
@@ -206,11 +192,19 @@ uint32_t brushPixel(const DcState& s, const BrushData& b, int32_t x, int32_t y) 
 QRegion drawableRegion(DC* d) {
     if (!d || !d->target || d->kind == DcKind::Metafile || d->kind == DcKind::Info)
         return QRegion();
+    DrawableArea& a = d->drawable;
+    const QSize size = d->target->size();
+    if (a.valid && a.target == d->target && a.size == size && a.clipped == d->state.clipped &&
+        (!a.clipped || a.clip == d->state.clip) && a.systemClipped == d->systemClipped &&
+        (!a.systemClipped || a.systemClip == d->systemClip))
+        return a.region;
     QRegion r(d->target->rect());
     if (d->state.clipped)
         r &= d->state.clip;
     if (d->systemClipped)
         r &= d->systemClip;
+    a = DrawableArea{true,          d->target,        size,          d->state.clipped,
+                     d->state.clip, d->systemClipped, d->systemClip, r};
     return r;
 }
 
@@ -223,41 +217,67 @@ bool targetIsMono(DC* d) {
     return b && b->mono;
 }
 
-template <class ColorAt> void paint(DC* d, const SpanSet& spans, ColorAt colorAt, bool rop) {
+// Calls f(line, y, a, b) for the part [a, b) of every span on row y that drawing may reach.
+template <class F> void forEachDrawable(DC* d, const SpanSet& spans, F&& f) {
     QRegion area = drawableRegion(d);
     if (area.isEmpty())
         return;
-    QImage* img = d->target;
-    bool mono = targetIsMono(d);
-    int16_t rule = d->state.rop2;
+    uchar* bits = d->target->bits();
+    const qsizetype stride = d->target->bytesPerLine();
     QRect box = area.boundingRect();
     bool simple = area.rectCount() == 1;
     spans.forEach([&](int32_t y, int32_t x0, int32_t x1) {
         if (y < box.top() || y > box.bottom())
             return;
-        auto line = reinterpret_cast<uint32_t*>(img->scanLine(y));
-        auto run = [&](int32_t a, int32_t b) {
-            for (int32_t x = a; x < b; ++x) {
-                uint32_t c = colorAt(x, y);
-                uint32_t v = rop ? applyRop2(rule, c, line[x]) : (0xFF000000u | c);
-                line[x] = mono ? monoPixel(v) : v;
-            }
-        };
+        auto line = reinterpret_cast<uint32_t*>(bits + stride * y);
         if (simple) {
-            run(std::max(x0, box.left()), std::min(x1, box.right() + 1));
+            f(line, y, std::max(x0, box.left()), std::min(x1, box.right() + 1));
             return;
         }
         for (const QRect& r : area) {
             if (y < r.top() || y > r.bottom())
                 continue;
-            run(std::max(x0, r.left()), std::min(x1, r.right() + 1));
+            f(line, y, std::max(x0, r.left()), std::min(x1, r.right() + 1));
         }
     });
+}
+
+template <class ColorAt> void paint(DC* d, const SpanSet& spans, ColorAt colorAt, bool rop) {
+    bool mono = targetIsMono(d);
+    int16_t rule = d->state.rop2;
+    forEachDrawable(d, spans, [&](uint32_t* line, int32_t y, int32_t a, int32_t b) {
+        for (int32_t x = a; x < b; ++x) {
+            uint32_t c = colorAt(x, y);
+            uint32_t v = rop ? applyRop2(rule, c, line[x]) : (0xFF000000u | c);
+            line[x] = mono ? monoPixel(v) : v;
+        }
+    });
+}
+
+// One colour that does not depend on what lies below: every pixel of the spans takes it.
+void paintOne(DC* d, const SpanSet& spans, uint32_t v) {
+    forEachDrawable(d, spans, [v](uint32_t* line, int32_t, int32_t a, int32_t b) {
+        if (b > a)
+            fillPixels(line + a, b - a, v);
+    });
+}
+
+// Whether a colour under the raster rule (or copied, without it) leaves every pixel the
+// same value, which it gives.
+bool copiesOneColor(DC* d, uint32_t color, bool rop, uint32_t* value) {
+    if (targetIsMono(d) || (rop && d->state.rop2 != R2_COPYPEN))
+        return false;
+    *value = 0xFF000000u | color;
+    return true;
 }
 
 } // namespace
 
 void paintSpans(DC* d, const SpanSet& spans, uint32_t color) {
+    if (uint32_t v; copiesOneColor(d, color, true, &v)) {
+        paintOne(d, spans, v);
+        return;
+    }
     paint(
         d, spans, [color](int32_t, int32_t) { return color; }, true);
 }
@@ -266,8 +286,20 @@ void paintSpansWithBrush(DC* d, const SpanSet& spans, const BrushData& b, bool u
     if (b.style == BS_NULL)
         return;
     const DcState& s = d->state;
+    if (uint32_t v; b.style == BS_SOLID && copiesOneColor(d, toPixel(b.color), useRop2, &v)) {
+        paintOne(d, spans, v);
+        return;
+    }
     paint(
         d, spans, [&](int32_t x, int32_t y) { return brushPixel(s, b, x, y); }, useRop2);
+}
+
+namespace {
+bool reuseFigures = true;
+} // namespace
+
+void setFigureReuse(bool on) {
+    reuseFigures = on;
 }
 
 } // namespace gdi
@@ -857,6 +889,68 @@ SpanSet styledArc(const DcState& s, const EllipseGeom& e, double start, SpanSet&
     return gaps;
 }
 
+// The outline of the ellipse in the box for the current pen. The quarters of one ellipse
+// follow one another: its outline is made once for them.
+const SpanSet& ellipseOutlineOnce(DC* d, const DRect& r, const EllipseGeom& e) {
+    static DRect lastBox{0, 0, 0, 0};
+    static int32_t lastWidth = -1;
+    static SpanSet lastOutline;
+    const int32_t width = penWidth(d->state);
+    if (lastBox.l != r.l || lastBox.t != r.t || lastBox.r != r.r || lastBox.b != r.b ||
+        lastWidth != width) {
+        lastOutline = ellipseOutline(d, r, e);
+        lastBox = r;
+        lastWidth = width;
+    }
+    return lastOutline;
+}
+
+// What makes an arc's pixels, relative to the top-left corner of its box: its pixels come
+// out the same wherever the box lies, since every distance they are made from is measured
+// between points of that box.
+struct ArcKey {
+    int32_t width, height, startX, startY, endX, endY, penWidth, penStyle;
+    bool operator==(const ArcKey&) const = default;
+};
+
+struct KeptArc {
+    ArcKey key;
+    SpanSet rim, gaps;
+};
+
+// The pen's pixels of an arc (rim) and those of its pen's gaps. A map draws many loops of
+// one size, each as four arcs: the pixels of recent arcs are kept and moved into place.
+void arcPixels(DC* d, const DRect& r, const EllipseGeom& e, DPoint ps, DPoint pe, SpanSet& rim,
+               SpanSet& gaps) {
+    const DcState& s = d->state;
+    const ArcKey key{r.r - r.l,  r.b - r.t,  ps.x - r.l,  ps.y - r.t,
+                     pe.x - r.l, pe.y - r.t, penWidth(s), s.pen.style};
+    static std::vector<KeptArc> kept;
+    static size_t replace = 0;
+    if (reuseFigures) {
+        for (const KeptArc& k : kept) {
+            if (k.key == key) {
+                rim = k.rim.translated(r.l, r.t);
+                gaps = k.gaps.translated(r.l, r.t);
+                return;
+            }
+        }
+    }
+    const double start = e.angle(ps.x, ps.y), end = e.angle(pe.x, pe.y);
+    rim = sweepOf(ellipseOutlineOnce(d, r, e), e, start, end);
+    gaps = styledArc(s, e, start, rim);
+    if (!reuseFigures)
+        return;
+    constexpr size_t Capacity = 64;
+    KeptArc k{key, rim.translated(-r.l, -r.t), gaps.translated(-r.l, -r.t)};
+    if (kept.size() < Capacity) {
+        kept.push_back(std::move(k));
+    } else {
+        kept[replace] = std::move(k);
+        replace = (replace + 1) % Capacity;
+    }
+}
+
 BOOL arcOrPie(HDC hdc, bool pie, int16_t left, int16_t top, int16_t right, int16_t bottom,
               int16_t xs, int16_t ys, int16_t xe, int16_t ye) {
     DC* d = dc(hdc);
@@ -876,27 +970,17 @@ BOOL arcOrPie(HDC hdc, bool pie, int16_t left, int16_t top, int16_t right, int16
     DPoint ps = toDevice(s, xs, ys), pe = toDevice(s, xe, ye);
     double start = e.angle(ps.x, ps.y), end = e.angle(pe.x, pe.y);
     bool pen = s.pen.style != PS_NULL;
-    // The quarters of one ellipse follow one another: its outline is made once for them.
-    static DRect lastBox{0, 0, 0, 0};
-    static int32_t lastWidth = -1;
-    static SpanSet lastOutline;
-    if (pen && (lastBox.l != r.l || lastBox.t != r.t || lastBox.r != r.r || lastBox.b != r.b ||
-                lastWidth != penWidth(s))) {
-        lastOutline = ellipseOutline(d, r, e);
-        lastBox = r;
-        lastWidth = penWidth(s);
-    }
-    SpanSet rim = pen ? sweepOf(lastOutline, e, start, end) : SpanSet();
     if (!pie) {
-        if (pen) {
-            SpanSet gaps = styledArc(s, e, start, rim);
-            if (s.bkMode == OPAQUE && !gaps.empty())
-                paintSpans(d, gaps, toPixel(s.bkColor));
-        }
-        if (pen)
-            paintSpans(d, rim, toPixel(s.pen.color));
+        if (!pen)
+            return TRUE;
+        SpanSet rim, gaps;
+        arcPixels(d, r, e, ps, pe, rim, gaps);
+        if (s.bkMode == OPAQUE && !gaps.empty())
+            paintSpans(d, gaps, toPixel(s.bkColor));
+        paintSpans(d, rim, toPixel(s.pen.color));
         return TRUE;
     }
+    SpanSet rim = pen ? sweepOf(ellipseOutlineOnce(d, r, e), e, start, end) : SpanSet();
     SpanSet outline = rim;
     if (pen && start != end) {
         DPoint c{int32_t(std::floor(e.cx)), int32_t(std::floor(e.cy))};
@@ -940,10 +1024,12 @@ BOOL PatBlt(HDC hdc, int16_t x, int16_t y, int16_t w, int16_t h, DWORD rop) {
     if (rop == PATCOPY && s.brush.style == BS_SOLID && !mono) {
         // A solid brush copied: every pixel of the area takes the same value.
         const uint32_t v = applyRop3(rop, toPixel(s.brush.color), 0, 0);
+        uchar* bits = d->target->bits();
+        const qsizetype stride = d->target->bytesPerLine();
         for (const QRect& q : area)
             for (int yy = q.top(); yy <= q.bottom(); ++yy)
-                std::fill_n(reinterpret_cast<uint32_t*>(d->target->scanLine(yy)) + q.left(),
-                            q.width(), v);
+                fillPixels(reinterpret_cast<uint32_t*>(bits + stride * yy) + q.left(), q.width(),
+                           v);
         return TRUE;
     }
     for (const QRect& q : area) {

@@ -114,6 +114,19 @@ public:
 
 enum class DcKind { Image, Memory, Metafile, Info };
 
+// The region drawing last reached on a context and what it was made from: most figures
+// are drawn under the clips of the one before.
+struct DrawableArea {
+    bool valid{false};
+    const QImage* target{nullptr};
+    QSize size;
+    bool clipped{false};
+    QRegion clip;
+    bool systemClipped{false};
+    QRegion systemClip;
+    QRegion region;
+};
+
 struct DC {
     DcKind kind{DcKind::Image};
     QImage* target{nullptr}; // the image drawn on; null for an information context
@@ -131,6 +144,7 @@ struct DC {
     int32_t deviceWidth{0};
     int32_t deviceHeight{0};
     TextSink* textSink{nullptr};
+    DrawableArea drawable;
 };
 
 DC* dc(HDC hdc);
@@ -169,27 +183,35 @@ int32_t lengthToLogicalY(const DcState& s, int32_t dy);
 // ---- Pixels --------------------------------------------------------------------------------
 
 // Pixels of one figure, row by row, each pixel at most once however often it is added.
+// The spans are kept in one array; spans that arrive out of order are sorted and joined
+// when the set is next read, so that a set always reads as rows from top to bottom, each
+// with its disjoint, non-touching spans from left to right.
 class SpanSet {
 public:
+    struct Span {
+        int32_t y, x0, x1; // [x0, x1) on row y
+    };
+
     void add(int32_t y, int32_t x0, int32_t x1); // [x0, x1)
     void addPixel(int32_t x, int32_t y) { add(y, x, x + 1); }
     void addSet(const SpanSet& other);
     void subtract(const SpanSet& other);
     bool contains(int32_t x, int32_t y) const;
-    bool empty() const;
+    bool empty() const { return spans.empty(); }
+    // The same pixels moved by (dx, dy).
+    SpanSet translated(int32_t dx, int32_t dy) const;
     // Visits every span in rows from top to bottom.
     template <class F> void forEach(F&& f) const {
-        for (size_t i = 0; i < rows.size(); ++i)
-            for (auto& s : rows[i])
-                f(int32_t(top + int32_t(i)), s.first, s.second);
+        normalize();
+        for (const Span& s : spans)
+            f(s.y, s.x0, s.x1);
     }
     QRegion toRegion() const;
 
 private:
-    void normalizeRow(std::vector<std::pair<int32_t, int32_t>>& row);
-    std::vector<std::pair<int32_t, int32_t>>* row(int32_t y);
-    int32_t top{0};
-    std::vector<std::vector<std::pair<int32_t, int32_t>>> rows;
+    void normalize() const;
+    mutable std::vector<Span> spans;
+    mutable bool ordered{true};
 };
 
 // COLORREF (0x00BBGGRR) to and from an RGB32 pixel (0xFFRRGGBB).
@@ -198,6 +220,16 @@ inline uint32_t toPixel(COLORREF c) {
 }
 inline COLORREF fromPixel(uint32_t p) {
     return ((p >> 16) & 0xFF) | (p & 0xFF00) | ((p & 0xFF) << 16);
+}
+// Sets n pixels from p on to v.
+inline void fillPixels(uint32_t* p, int32_t n, uint32_t v) {
+    // In blocks of a fixed length, which the compiler turns into wide stores.
+    constexpr int32_t Block = 16;
+    for (; n >= Block; n -= Block, p += Block)
+        for (int32_t i = 0; i < Block; ++i)
+            p[i] = v;
+    for (int32_t i = 0; i < n; ++i)
+        p[i] = v;
 }
 uint32_t applyRop2(int16_t rule, uint32_t pen, uint32_t dest);
 uint32_t applyRop3(DWORD rop, uint32_t pattern, uint32_t source, uint32_t dest);
@@ -211,6 +243,9 @@ void paintSpans(DC* d, const SpanSet& spans, uint32_t color);
 void paintSpansWithBrush(DC* d, const SpanSet& spans, const BrushData& brush, bool useRop2);
 // The device region drawing may reach: surface ∩ clip ∩ system clip.
 QRegion drawableRegion(DC* d);
+// Figures drawn again in the same shape, somewhere else, reuse the pixels worked out the
+// first time (on by default). Off, every figure is worked out afresh: the tests compare.
+void setFigureReuse(bool on);
 
 // ---- Text ----------------------------------------------------------------------------------
 

@@ -123,11 +123,17 @@ std::shared_ptr<RealFont> realizeFont(const DcState& s, const LOGFONT& lf) {
     h = std::clamp<int32_t>(h, 1, 2000);
     // A font is selected again for every label drawn: the same logical font at the same
     // device height realizes the same, so realizations are kept (dropped once there are many).
-    static std::map<std::string, std::shared_ptr<RealFont>> realized;
-    std::string key(lf.lfFaceName, strnlen(lf.lfFaceName, LF_FACESIZE));
-    for (int v : {int(lf.lfHeight), int(h), int(emHeight), int(lf.lfWeight), int(lf.lfItalic),
-                  int(lf.lfUnderline), int(lf.lfStrikeOut), int(lf.lfCharSet)})
-        key += '/' + std::to_string(v);
+    using Key = std::tuple<std::string, int, int, int, int, int, int, int, int>;
+    static std::map<Key, std::shared_ptr<RealFont>, std::less<>> realized;
+    Key key{std::string(lf.lfFaceName, strnlen(lf.lfFaceName, LF_FACESIZE)),
+            int(lf.lfHeight),
+            int(h),
+            int(emHeight),
+            int(lf.lfWeight),
+            int(lf.lfItalic),
+            int(lf.lfUnderline),
+            int(lf.lfStrikeOut),
+            int(lf.lfCharSet)};
     if (auto it = realized.find(key); it != realized.end())
         return it->second;
     if (realized.size() >= 512)
@@ -171,7 +177,9 @@ int textWidthPixels(const RealFont& f, const char* text, int count) {
     // The same labels are measured again on every paint: a text in a font measures the same
     // each time, so the widths are kept (all of them dropped once there are many).
     static std::unordered_map<std::string, int> widths;
-    std::string key = f.measureKey;
+    // The key is built in the same buffer each time.
+    static std::string key;
+    key.assign(f.measureKey);
     key.push_back('\0');
     key.append(text, size_t(count));
     if (auto it = widths.find(key); it != widths.end())
@@ -179,7 +187,7 @@ int textWidthPixels(const RealFont& f, const char* text, int count) {
     if (widths.size() >= 16384)
         widths.clear();
     const int w = QFontMetrics(f.qfont).horizontalAdvance(fromWindows1252(text, count));
-    widths.emplace(std::move(key), w);
+    widths.emplace(key, w);
     return w;
 }
 

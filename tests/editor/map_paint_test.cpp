@@ -22,6 +22,7 @@
 #include "platform/base/VPointArray.h"
 #include "platform/base/VRectangle.h"
 #include "platform/views/VBitMap.h"
+#include "platform/win/GdiInternal.h"
 #include "platform/win/ScrollBar.h"
 #include "platform/win/WinGdi.h"
 #include "reports/MapPrinter.h"
@@ -385,6 +386,51 @@ TEST_F(MapPaint, AtHalfSizeTheMapIsDrawnAtHalfItsSize) {
     VRectangle box;
     ASSERT_EQ(order->customerBox(&box, nullptr, nullptr), 1);
     EXPECT_GT(inkIn(v, box), 3);
+}
+
+TEST_F(MapPaint, TheWholeMapPaintsTheSameFromKeptFiguresAsFromFreshOnes) {
+    // Every kind of component, a selected loop, each data display, at 50 %, 100 % and 200 %.
+    WfBusProcess* p = everyKindMap();
+    MapView* v = open(p);
+    MapLoop* order = loopOf(v, "Order");
+    ASSERT_NE(order, nullptr);
+    order->select(1);
+    struct Case {
+        int16_t data;
+        int zoomOuts; // from 100 %
+        int zoomIns;
+    };
+    const Case cases[] = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {1, 2, 0}, {2, 0, 2}, {0, 0, 2}};
+    for (const Case& c : cases) {
+        while (v->zoomLevel < 4)
+            v->zoomIn();
+        while (v->zoomLevel > 4)
+            v->zoomOut();
+        for (int i = 0; i < c.zoomOuts; ++i)
+            v->zoomOut();
+        for (int i = 0; i < c.zoomIns; ++i)
+            v->zoomIn();
+        p->dataDisplay = c.data;
+        v->dataDisplay = c.data;
+        gdi::setFigureReuse(true);
+        repaint(v);
+        // Twice, so that the second paint draws from what the first one kept.
+        repaint(v);
+        const std::vector<COLORREF> kept = guitest::pixels(v->hwnd());
+        gdi::setFigureReuse(false);
+        repaint(v);
+        const std::vector<COLORREF> fresh = guitest::pixels(v->hwnd());
+        gdi::setFigureReuse(true);
+        ASSERT_EQ(kept.size(), fresh.size());
+        size_t differing = 0;
+        for (size_t i = 0; i < kept.size(); ++i)
+            differing += kept[i] != fresh[i];
+        EXPECT_EQ(differing, 0u) << "data " << c.data << " zoom " << v->zoomLevel;
+        int ink = 0;
+        for (COLORREF px : kept)
+            ink += px != WHITE && px != SURROUND && px != 0xFFFFFFFF;
+        EXPECT_GT(ink, 500) << "data " << c.data << " zoom " << v->zoomLevel;
+    }
 }
 
 TEST_F(MapPaint, LinksTheDiamondAndTextsStandWhereTheMapPutsThem) {

@@ -1,0 +1,185 @@
+// The pixel sets figures are made of, checked against a plain set of pixels under random
+// additions, cuts and moves; and figures drawn again from the pixels kept of an earlier one
+// against the same figures worked out afresh, pixel for pixel.
+#include "platform/win/GdiInternal.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using Pixels = std::set<std::pair<int32_t, int32_t>>; // (y, x)
+
+// The set's pixels, checking on the way that it reads in rows from top to bottom, each with
+// disjoint, non-touching spans from left to right.
+Pixels pixelsOf(const gdi::SpanSet& s) {
+    Pixels out;
+    bool first = true;
+    int32_t lastY = 0, lastEnd = 0;
+    s.forEach([&](int32_t y, int32_t x0, int32_t x1) {
+        EXPECT_LT(x0, x1);
+        if (!first) {
+            EXPECT_GE(y, lastY);
+            if (y == lastY) {
+                EXPECT_GT(x0, lastEnd);
+            }
+        }
+        first = false;
+        lastY = y;
+        lastEnd = x1;
+        for (int32_t x = x0; x < x1; ++x)
+            out.insert({y, x});
+    });
+    return out;
+}
+
+// Random spans, mostly short and close together so that they overlap and touch, in rows
+// taken in any order.
+void addRandom(std::mt19937& rng, gdi::SpanSet& s, Pixels& ref, int count) {
+    std::uniform_int_distribution<int32_t> row(-6, 6), start(-10, 10), length(0, 6);
+    for (int i = 0; i < count; ++i) {
+        const int32_t y = row(rng), x0 = start(rng), x1 = x0 + length(rng);
+        s.add(y, x0, x1);
+        for (int32_t x = x0; x < x1; ++x)
+            ref.insert({y, x});
+    }
+}
+
+TEST(GdiSpans, RandomSetsHoldTheirPixelsInOrder) {
+    std::mt19937 rng(7);
+    for (int round = 0; round < 300; ++round) {
+        gdi::SpanSet a, b;
+        Pixels ra, rb;
+        addRandom(rng, a, ra, round % 40);
+        addRandom(rng, b, rb, (round * 7) % 30);
+        EXPECT_EQ(pixelsOf(a), ra) << round;
+        EXPECT_EQ(a.empty(), ra.empty()) << round;
+        for (int32_t y = -7; y <= 7; ++y)
+            for (int32_t x = -11; x <= 17; ++x)
+                ASSERT_EQ(a.contains(x, y), ra.count({y, x}) == 1) << round << " " << x << "," << y;
+
+        // The set keeps taking spans after it has been read.
+        addRandom(rng, a, ra, 5);
+        EXPECT_EQ(pixelsOf(a), ra) << round;
+
+        gdi::SpanSet both = a;
+        both.addSet(b);
+        Pixels rBoth = ra;
+        rBoth.insert(rb.begin(), rb.end());
+        EXPECT_EQ(pixelsOf(both), rBoth) << round;
+
+        gdi::SpanSet less = a;
+        less.subtract(b);
+        Pixels rLess;
+        for (auto& p : ra)
+            if (!rb.count(p))
+                rLess.insert(p);
+        EXPECT_EQ(pixelsOf(less), rLess) << round;
+        EXPECT_EQ(less.empty(), rLess.empty()) << round;
+
+        Pixels rMoved;
+        for (auto& [y, x] : ra)
+            rMoved.insert({y - 3, x + 5});
+        EXPECT_EQ(pixelsOf(a.translated(5, -3)), rMoved) << round;
+    }
+}
+
+TEST(GdiSpans, LinesDrawnUpwardsAndBackwardsCoverTheirPixels) {
+    struct Case {
+        int32_t x0, y0, x1, y1;
+    };
+    const Case cases[] = {{0, 100, 0, 0}, {50, 0, 0, 0}, {40, 30, 0, 0}, {0, 30, 40, 0}};
+    for (const Case& c : cases) {
+        gdi::SpanSet s;
+        Pixels ref;
+        // Bresenham's steps, one pixel a step, as a line adds them.
+        int32_t dx = std::abs(c.x1 - c.x0), dy = -std::abs(c.y1 - c.y0);
+        int32_t sx = c.x0 < c.x1 ? 1 : -1, sy = c.y0 < c.y1 ? 1 : -1, err = dx + dy;
+        for (int32_t x = c.x0, y = c.y0;;) {
+            s.addPixel(x, y);
+            ref.insert({y, x});
+            if (x == c.x1 && y == c.y1)
+                break;
+            const int32_t e2 = 2 * err;
+            if (e2 >= dy)
+                err += dy, x += sx;
+            if (e2 <= dx)
+                err += dx, y += sy;
+        }
+        EXPECT_EQ(pixelsOf(s), ref) << c.x0 << "," << c.y0;
+    }
+}
+
+// A white image with a context on it.
+struct Canvas {
+    Canvas() : image(160, 120, QImage::Format_RGB32) {
+        gdi::ensureApplication();
+        image.fill(0xFFFFFFFFu);
+        hdc = gdi::createImageDC(&image);
+    }
+    ~Canvas() { DeleteDC(hdc); }
+    QImage image;
+    HDC hdc{0};
+};
+
+// Random arcs of every pen, some at a scale, drawn on one canvas.
+void drawArcs(Canvas& c, unsigned seed) {
+    std::mt19937 rng(seed);
+    std::uniform_int_distribution<int> pos(-20, 150), size(0, 70), widthOf(0, 3), styleOf(0, 5),
+        coin(0, 1), colour(0, 0xFFFFFF);
+    for (int i = 0; i < 400; ++i) {
+        const bool scaled = i % 5 == 4;
+        if (scaled) {
+            SetMapMode(c.hdc, MM_ISOTROPIC);
+            SetWindowExt(c.hdc, 4, 4);
+            SetViewportExt(c.hdc, 3, 3);
+        }
+        HPEN pen = CreatePen(int16_t(styleOf(rng)), int16_t(widthOf(rng)), COLORREF(colour(rng)));
+        HGDIOBJ old = SelectObject(c.hdc, pen);
+        SetBkMode(c.hdc, coin(rng) ? OPAQUE : TRANSPARENT);
+        SetBkColor(c.hdc, COLORREF(colour(rng)));
+        SetROP2(c.hdc, i % 7 == 6 ? R2_NOTXORPEN : R2_COPYPEN);
+        const int16_t l = int16_t(pos(rng)), t = int16_t(pos(rng));
+        const int16_t r = int16_t(l + size(rng)), b = int16_t(t + size(rng) / (1 + coin(rng)));
+        // The loops' quarters: ends near the axes, and any ends at all.
+        const int16_t cx = int16_t((l + r) / 2), cy = int16_t((t + b) / 2);
+        const bool quarter = coin(rng);
+        const int16_t xs = quarter ? int16_t(cx - 2) : int16_t(pos(rng));
+        const int16_t ys = quarter ? t : int16_t(pos(rng));
+        const int16_t xe = quarter ? l : int16_t(pos(rng));
+        const int16_t ye = quarter ? int16_t(cy - 3) : int16_t(pos(rng));
+        // The same arc twice in a row, and again far from where it was first drawn.
+        for (int16_t shift : {int16_t(0), int16_t(0), int16_t(37)})
+            Arc(c.hdc, int16_t(l + shift), int16_t(t - shift), int16_t(r + shift),
+                int16_t(b - shift), int16_t(xs + shift), int16_t(ys - shift), int16_t(xe + shift),
+                int16_t(ye - shift));
+        SelectObject(c.hdc, old);
+        DeleteObject(pen);
+        if (scaled)
+            SetMapMode(c.hdc, MM_TEXT);
+    }
+}
+
+TEST(GdiFigures, ArcsFromKeptPixelsAreThoseWorkedOutAfresh) {
+    for (unsigned seed : {1u, 2u, 3u}) {
+        Canvas kept, afresh;
+        gdi::setFigureReuse(true);
+        drawArcs(kept, seed);
+        gdi::setFigureReuse(false);
+        drawArcs(afresh, seed);
+        gdi::setFigureReuse(true);
+        ASSERT_EQ(kept.image, afresh.image) << "seed " << seed;
+        // Something was drawn at all.
+        int ink = 0;
+        for (int y = 0; y < kept.image.height(); ++y)
+            for (int x = 0; x < kept.image.width(); ++x)
+                ink += kept.image.pixel(x, y) != 0xFFFFFFFFu;
+        EXPECT_GT(ink, 1000) << "seed " << seed;
+    }
+}
+
+} // namespace
