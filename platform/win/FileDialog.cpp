@@ -8,6 +8,7 @@
 #include "platform/base/MessageBoxService.h"
 #include "platform/win/Controls.h"
 #include "platform/win/Dialog.h"
+#include "platform/win/DialogTemplateWriter.h"
 #include "platform/win/Message.h"
 
 #include <fnmatch.h>
@@ -59,42 +60,13 @@ const LayoutItem standardLayout[] = {
     {208, 68, 50, 12, ID_COMMDLG_READ_ONLY, BUTTON, BS_AUTOCHECKBOX | WS_GROUP | TAB, "&Read Only"},
 };
 
-void putWord(std::vector<BYTE>& out, uint16_t v) {
-    out.push_back(BYTE(v & 0xFF));
-    out.push_back(BYTE(v >> 8));
-}
-
-void putDword(std::vector<BYTE>& out, uint32_t v) {
-    putWord(out, uint16_t(v & 0xFFFF));
-    putWord(out, uint16_t(v >> 16));
-}
-
-void putText(std::vector<BYTE>& out, const char* text) {
-    for (const char* p = text; *p; ++p)
-        out.push_back(BYTE(*p));
-    out.push_back(0);
-}
-
-// The standard template's bytes, in the Win16 layout the dialog manager reads.
-std::vector<BYTE> standardTemplate(bool save) {
-    std::vector<BYTE> out;
-    putDword(out, DS_MODALFRAME | DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU);
-    out.push_back(BYTE(std::size(standardLayout)));
-    for (uint16_t v : {36, 24, 275, 134})
-        putWord(out, v);
-    putText(out, "");
-    putText(out, "");
-    putText(out, save ? "Save As" : "Open");
-    putWord(out, 8);
-    putText(out, "Helv");
+// The standard template, in the Win16 layout the dialog manager reads.
+DialogTemplateWriter standardTemplate(bool save) {
+    DialogTemplateWriter out(275, 134, save ? "Save As" : "Open");
     for (const LayoutItem& item : standardLayout) {
-        for (int16_t v : {item.x, item.y, item.cx, item.cy, item.id})
-            putWord(out, uint16_t(v));
-        putDword(out, WS_CHILD | WS_VISIBLE | item.style);
-        out.push_back(item.classCode);
         const bool typesLabel = item.id == ID_COMMDLG_TYPES_LABEL;
-        putText(out, typesLabel && save ? "Save File as &Type:" : item.text);
-        out.push_back(0);
+        out.item(item.classCode, WORD(item.id), item.style, item.x, item.y, item.cx, item.cy,
+                 typesLabel && save ? "Save File as &Type:" : item.text);
     }
     return out;
 }
@@ -122,6 +94,8 @@ struct DialogState {
     std::vector<std::string> typedPatterns;
     std::vector<std::string> folderTargets;
     std::vector<std::string> drives;
+    // The hook hears of nothing before its WM_INITDIALOG.
+    bool hookStarted{false};
 };
 
 std::map<HWND, DialogState*>& openDialogs() {
@@ -507,7 +481,7 @@ void command(HWND dialog, DialogState& s, int16_t id, WORD code) {
 }
 
 UINT callHook(const DialogState& s, HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (!(s.ofn->Flags & OFN_ENABLEHOOK) || !s.ofn->lpfnHook)
+    if (!s.hookStarted || !(s.ofn->Flags & OFN_ENABLEHOOK) || !s.ofn->lpfnHook)
         return 0;
     return s.ofn->lpfnHook(dialog, message, wParam, lParam);
 }
@@ -519,6 +493,7 @@ LRESULT fileDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) 
             return FALSE;
         openDialogs()[dialog] = s;
         initialise(dialog, *s);
+        s->hookStarted = true;
         callHook(*s, dialog, WM_INITDIALOG, 0, LPARAM(s->ofn));
         SetFocus(GetDlgItem(dialog, ID_COMMDLG_FILE_NAME));
         SendDlgItemMessage(dialog, ID_COMMDLG_FILE_NAME, EM_SETSEL, 0, LPARAM(MAKELONG(0, -1)));
@@ -557,9 +532,9 @@ BOOL runFileDialog(OPENFILENAME* ofn, bool save) {
         result = DialogBoxParam(ofn->hInstance, ofn->lpTemplateName, ofn->hwndOwner,
                                 &fileDialogProc, param);
     } else {
-        const std::vector<BYTE> bytes = standardTemplate(save);
-        HWND dialog = createDialogFromTemplate(0, bytes.data(), bytes.size(), ofn->hwndOwner,
-                                               &fileDialogProc, param);
+        const DialogTemplateWriter layout = standardTemplate(save);
+        HWND dialog = createDialogFromTemplate(0, layout.bytes.data(), layout.bytes.size(),
+                                               ofn->hwndOwner, &fileDialogProc, param);
         if (dialog) {
             result = runModalDialog(dialog);
             DestroyWindow(dialog);

@@ -151,6 +151,11 @@ BOOL ShowWindow(HWND hwnd, int16_t command) {
         resizeImage(*w);
         invalidate(*w, QRegion(QRect(QPoint(0, 0), clientInWindow(*w).size())), true, true);
         sendSize(hwnd);
+    } else if (isTopLevel(*w) && maximize && w->minimized) {
+        // From the icon back to the maximized window it was.
+        w->minimized = false;
+        invalidateShown(*w);
+        sendSize(hwnd);
     } else if (isTopLevel(*w) && (restore || minimize) && (w->maximized || w->minimized)) {
         if (w->maximized && !minimize) {
             w->rect = w->restored;

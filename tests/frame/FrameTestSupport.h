@@ -3,11 +3,15 @@
 // screen, and map files written for a test.
 #pragma once
 
+#include "editor/MapView.h"
 #include "foundation/ArtFile.h"
+#include "frame/KelvoModel.h"
+#include "frame/KelvoView.h"
 #include "model/AppSettings.h"
 #include "model/WfBusProcess.h"
 #include "platform/base/MessageBoxService.h"
 #include "platform/testing/GuiTest.h"
+#include "platform/views/VMdiClient.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +19,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
+#include <vector>
 
 // Writes the map as a map file at path; false when it could not be written.
 inline bool writeMapFile(WfBusProcess& map, const std::string& path) {
@@ -68,4 +74,33 @@ protected:
 
     std::string folder;
     ScriptedMessageBoxes boxes;
+};
+
+// A test with the application model and the main window, as the program starts them.
+class MainWindowTest : public FrameTest {
+protected:
+    void TearDown() override {
+        view.reset();
+        model.reset();
+        guitest::pump();
+        FrameTest::TearDown();
+    }
+    // The model and the main window anew, with the map of the path (a new one for none).
+    void start(const char* path = nullptr) {
+        view.reset();
+        model.reset();
+        model = std::make_unique<KelvoModel>();
+        view = std::make_unique<KelvoView>(model.get(), path);
+        guitest::pump();
+    }
+    std::vector<MapView*> maps() const {
+        std::vector<MapView*> out;
+        if (view && view->client())
+            for (VMdiView* child : view->client()->children())
+                if (auto* map = dynamic_cast<MapView*>(child))
+                    out.push_back(map);
+        return out;
+    }
+    std::unique_ptr<KelvoModel> model;
+    std::unique_ptr<KelvoView> view;
 };

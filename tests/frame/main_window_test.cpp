@@ -59,30 +59,12 @@ namespace {
 
 constexpr const char* OUT_OF_MEMORY = "Cannot continue with application, out of memory";
 
-class MainWindow : public FrameTest {
+class MainWindow : public MainWindowTest {
 protected:
     void TearDown() override {
-        view.reset();
-        model.reset();
-        guitest::pump();
+        MainWindowTest::TearDown();
         failingAllocation = 0;
         printing::setAvailabilityForTesting(printing::Availability::System);
-        FrameTest::TearDown();
-    }
-    void start(const char* path = nullptr) {
-        view.reset();
-        model.reset();
-        model = std::make_unique<KelvoModel>();
-        view = std::make_unique<KelvoView>(model.get(), path);
-        guitest::pump();
-    }
-    std::vector<MapView*> maps() const {
-        std::vector<MapView*> out;
-        if (view && view->client())
-            for (VMdiView* child : view->client()->children())
-                if (auto* map = dynamic_cast<MapView*>(child))
-                    out.push_back(map);
-        return out;
     }
     bool enabledButton(int16_t index) const {
         BarButton* b = view->toolBar->button(index);
@@ -99,8 +81,6 @@ protected:
         EXPECT_TRUE(writeMapFile(map, path));
         return path;
     }
-    std::unique_ptr<KelvoModel> model;
-    std::unique_ptr<KelvoView> view;
 };
 
 struct Row {
