@@ -412,16 +412,22 @@ int16_t MapView::pasteCommand() {
         !IsClipboardFormatAvailable(appView->clipboardFormat))
         return 1;
     WaitCursor wait;
-    const int16_t model = process->inputModel;
     VOrdCollect list;
-    const int16_t read = readClipboard(&list);
-    if (read == ClipboardDamaged) {
+    if (readClipboard(&list) == ClipboardDamaged) {
         list.freeContents();
         AppError::report(MSG_CLIPBOARD_DAMAGED, MODULE, __LINE__);
         return 1;
     }
+    return pasteRestored(&list);
+}
+
+int16_t MapView::pasteRestored(VOrdCollect* restored) {
+    if (!restored || !process)
+        return 1;
+    VOrdCollect& list = *restored;
     if (list.empty())
         return 1;
+    const int16_t model = process->inputModel;
     VLocation target(clamp16(int32_t(scrollX) + PASTE_OFFSET),
                      clamp16(int32_t(scrollY) + PASTE_OFFSET));
     // Links whose ends were not copied, and what the map has no ids for, are dropped here.

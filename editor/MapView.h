@@ -224,6 +224,9 @@ public:
         ClipboardTaken = 1
     };
     int16_t readClipboard(VOrdCollect* out);
+    // Pastes the components read from a clipboard record (taken over by the map, or freed)
+    // as one undoable paste at the top-left corner of the visible area.
+    int16_t pasteRestored(VOrdCollect* restored);
     // Moves the pasted shapes' top-left corner to the target, kept inside the map area.
     void placePasted(VOrdCollect* pasted, VLocation* target);
 
