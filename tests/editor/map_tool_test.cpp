@@ -478,28 +478,28 @@ TEST_F(PointerTool, ACancelledTextTakesOnlyItselfAwayFromAShiftExtendedSelection
 
 TEST_F(PointerTool, TheToolCommandsCheckTheirItemsAndMakeTheirTools) {
     show(emptyMap());
-    struct Row {
-        int16_t (MapView::*command)();
-        int16_t item;
-        const char* toolClass;
+    const int16_t items[] = {CMD_WORKFLOW_TOOL, CMD_CONDITIONAL_TOOL, CMD_TEXT_TOOL,
+                             CMD_NORMAL_FLOW,   CMD_EXCEPTION_FLOW,   CMD_POINTER};
+    auto expectOnly = [&](int16_t item, const char* toolClass) {
+        for (int16_t other : items)
+            EXPECT_EQ(app->isCommandChecked(other) != 0, other == item)
+                << toolClass << " " << other;
+        EXPECT_STREQ(view->currentTool()->iam()->name(), toolClass);
     };
-    const Row rows[] = {
-        {&MapView::useLoopTool, CMD_WORKFLOW_TOOL, "LoopTool"},
-        {&MapView::useDiamondTool, CMD_CONDITIONAL_TOOL, "DiamondTool"},
-        {&MapView::useTextTool, CMD_TEXT_TOOL, "TextTool"},
-        {&MapView::useNormalLinkTool, CMD_NORMAL_FLOW, "MapTool"},
-        {&MapView::useExceptionLinkTool, CMD_EXCEPTION_FLOW, "MapTool"},
-        {&MapView::usePointerTool, CMD_POINTER, "MapTool"},
-    };
-    for (const Row& r : rows) {
-        (view->*r.command)();
-        EXPECT_TRUE(app->isCommandChecked(r.item)) << r.toolClass;
-        EXPECT_STREQ(view->currentTool()->iam()->name(), r.toolClass);
-        for (const Row& other : rows)
-            if (other.item != r.item) {
-                EXPECT_FALSE(app->isCommandChecked(other.item)) << r.toolClass;
-            }
-    }
+    view->useLoopTool();
+    expectOnly(CMD_WORKFLOW_TOOL, "LoopTool");
+    view->useDiamondTool();
+    expectOnly(CMD_CONDITIONAL_TOOL, "DiamondTool");
+    view->useTextTool();
+    expectOnly(CMD_TEXT_TOOL, "TextTool");
+    view->useNormalLinkTool();
+    expectOnly(CMD_NORMAL_FLOW, "MapTool");
+    EXPECT_NE(view->currentLinkTool(), nullptr);
+    view->useExceptionLinkTool();
+    expectOnly(CMD_EXCEPTION_FLOW, "MapTool");
+    view->usePointerTool();
+    expectOnly(CMD_POINTER, "MapTool");
+    EXPECT_EQ(view->currentLinkTool(), nullptr);
 }
 
 } // namespace
