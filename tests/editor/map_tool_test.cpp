@@ -14,6 +14,8 @@
 #include "platform/views/VNotifier.h"
 #include "platform/views/VScrollBar.h"
 
+#include <functional>
+
 namespace {
 
 // A diamond that counts the right clicks it is given.
@@ -376,6 +378,51 @@ INSTANTIATE_TEST_SUITE_P(Points, ClampPoint,
                                            ClampRow{30, 10001, 30, 10000},
                                            ClampRow{-9, 10009, 0, 10000},
                                            ClampRow{10000, 10000, 10000, 10000}));
+
+// ---- property dialogs from the pointer
+
+// The caption of the dialog a gesture opens (cancelled at once); empty when none opened.
+std::string dialogOpenedBy(const std::function<void()>& gesture) {
+    std::string caption;
+    guitest::onNextModalLoop([&](HWND dialog) {
+        char text[128] = {};
+        GetWindowText(dialog, text, int16_t(sizeof text));
+        caption = text;
+        PostMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+    });
+    gesture();
+    guitest::dropModalScripts();
+    return caption;
+}
+
+TEST_F(PointerTool, DoubleClicksAndEnterOpenThePropertyDialogs) {
+    showSmallMap();
+    map()->modified = 0;
+    auto doubleClick = [&](int x, int y) {
+        return [this, x, y] {
+            guitest::pumpFor(600);
+            for (int i = 0; i < 2; ++i) {
+                guitest::mouseDown(view->hwnd(), cx(x), cy(y));
+                guitest::mouseUp(view->hwnd(), cx(x), cy(y));
+            }
+            guitest::pump();
+        };
+    };
+    EXPECT_EQ(dialogOpenedBy(doubleClick(650, 420)), "Business Process Summary Information");
+    EXPECT_EQ(dialogOpenedBy(doubleClick(200, 320)), "Conditional Link Definition");
+    EXPECT_EQ(dialogOpenedBy(doubleClick(450, 330)), "Annotation");
+    EXPECT_EQ(dialogOpenedBy(doubleClick(200, 150)), "Workflow Definition");
+    view->selectShape(nullptr, 0, nullptr);
+    EXPECT_EQ(dialogOpenedBy([&] { key(VK_RETURN); }), "Business Process Summary Information");
+    view->selectShape(shapeOf(t), 0, nullptr);
+    EXPECT_EQ(dialogOpenedBy([&] { key(VK_RETURN); }), "Annotation");
+    // Ctrl+W opens the attributes of whatever is selected, not only of workflows.
+    EXPECT_EQ(dialogOpenedBy([&] { key('W', false, true); }), "Annotation");
+    view->selectShape(nullptr, 0, nullptr);
+    EXPECT_EQ(dialogOpenedBy([&] { key('W', false, true); }),
+              "Business Process Summary Information");
+    EXPECT_EQ(map()->modified, 0) << "cancelled dialogs change nothing";
+}
 
 // ---- creation tools
 
