@@ -10,6 +10,7 @@
 #include "frame/KelvoView.h"
 #include "model/WfConditional.h"
 #include "model/WfWorkflow.h"
+#include "platform/base/VirtualKeys.h"
 #include "platform/views/VMdiClient.h"
 #include "platform/views/VMenu.h"
 #include "platform/win/CommDlg.h"
@@ -17,6 +18,7 @@
 #include "platform/win/Help.h"
 #include "platform/win/Message.h"
 #include "platform/win/Module.h"
+#include "platform/win/Printing.h"
 #include "platform/win/Timer.h"
 #include "platform/win/Window.h"
 
@@ -276,6 +278,36 @@ TEST_F(Commands, ATutorialRunsWithTheMainWindowPutAwayUntilItEnds) {
     std::ifstream in(done);
     const std::string said(std::istreambuf_iterator<char>(in), {});
     EXPECT_EQ(said, "lesson1\n");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Commands, ThePrintCommandsReachThePrinter) {
+    printing::setAvailabilityForTesting(printing::Availability::FileOnly);
+    const std::string pdf = folder + "printed.pdf";
+    printing::setPrintFileForTesting(pdf.c_str());
+    start();
+    ASSERT_EQ(view->isCommandEnabled(141), 1);
+    const int before = printing::pagesPrinted();
+    guitest::onNextModalLoop([](HWND) { guitest::key(VK_RETURN); });
+    EXPECT_EQ(view->printMap(), 1);
+    guitest::pump();
+    const int afterMap = printing::pagesPrinted();
+    EXPECT_GT(afterMap, before);
+    guitest::onNextModalLoop([](HWND) { guitest::key(VK_RETURN); });
+    EXPECT_EQ(view->printSummaryCommand(), 1);
+    guitest::pump();
+    EXPECT_GT(printing::pagesPrinted(), afterMap);
+    // A cancelled Printer Setup changes nothing.
+    guitest::onNextModalLoop([](HWND) { guitest::key(VK_ESCAPE); });
+    EXPECT_EQ(view->printSetupCommand(), 1);
+    EXPECT_EQ(maps().size(), 1u);
+    EXPECT_TRUE(boxes.shown.empty());
+    printing::setPrintFileForTesting(nullptr);
+    view.reset();
+    printing::setAvailabilityForTesting(printing::Availability::System);
 }
 
 } // namespace
