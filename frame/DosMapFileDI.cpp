@@ -299,10 +299,11 @@ int16_t DosMapFileDI::save(KelvoModel* model, VWindow* owner, WfBusProcess* proc
                            int16_t updateRecent) {
     if (!process)
         return 0;
-    for (;;) {
-        if (process->path.empty() || process->readOnly || process->newFile)
-            if (!saveAsDialog(owner, process))
-                return 0;
+    // Going back for another name always shows the dialog, whatever the map's flags say.
+    bool askName = process->path.empty() || process->readOnly || process->newFile;
+    for (;; askName = true) {
+        if (askName && !saveAsDialog(owner, process))
+            return 0;
         const char* path = process->path.gets();
         bool write = false;
         switch (classifyTarget(path, process->newFile)) {
@@ -315,7 +316,6 @@ int16_t DosMapFileDI::save(KelvoModel* model, VWindow* owner, WfBusProcess* proc
                 write = true;
                 break;
             case IDNO:
-                process->newFile = 1;
                 continue;
             default:
                 return 0;
@@ -334,11 +334,9 @@ int16_t DosMapFileDI::save(KelvoModel* model, VWindow* owner, WfBusProcess* proc
             break;
         case targetReadOnly:
             AppError::report(MSG_READ_ONLY, MODULE, 653, path);
-            process->readOnly = 1;
             continue;
         case targetBadDirectory:
             AppError::report(MSG_BAD_PATH, MODULE, 660, path);
-            process->newFile = 1;
             continue;
         }
         if (!write)

@@ -368,6 +368,24 @@ TEST_F(FileCommands, TheSaveLoopAsksReportsAndShowsTheDialogAgain) {
     }
 }
 
+TEST_F(FileCommands, ATitledMapWhoseFolderWentAwayAsksForANameAndKeepsItsFlags) {
+    const std::string path = folder + "gone/plan.qza";
+    WfBusProcess* map = titledMap(path);
+    answer({{""}});
+    EXPECT_EQ(model->mapFiles.save(model.get(), nullptr, map, 0), 0);
+    EXPECT_EQ(texts(), std::vector<std::string>{path + " is Not a Valid Path Name"});
+    EXPECT_EQ(seen.size(), 1u);
+    EXPECT_EQ(map->newFile, 0);
+    EXPECT_EQ(map->modified, 1);
+    // A titled map is not asked about an existing file it is saved to.
+    boxes.shown.clear();
+    const std::string other = write("other.qza");
+    answer({{other}});
+    EXPECT_EQ(model->mapFiles.save(model.get(), nullptr, map, 0), 1);
+    EXPECT_EQ(texts(), std::vector<std::string>{path + " is Not a Valid Path Name"});
+    EXPECT_EQ(mapNameIn(other), "Sales");
+}
+
 TEST_F(FileCommands, SaveAsProposesTheMapsNameAndGivesItBackWhenCancelled) {
     const struct {
         const char* name;
