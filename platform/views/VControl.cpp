@@ -33,7 +33,14 @@ VControl::VControl() {
 
 VControl::VControl(int16_t id, VWindow* parent) {
     track(true);
-    getRscWindow(id, parent);
+    if (getRscWindow(id, parent))
+        return;
+    // The template lacks the control (its class may be missing): the object still goes
+    // with the dialog it was made for, as a control with a window does.
+    for (VWindow* p = parent; p && !owner; p = p->getParent())
+        owner = dynamic_cast<VDialog*>(p);
+    if (owner)
+        owner->adopt(this);
 }
 
 VControl::~VControl() {

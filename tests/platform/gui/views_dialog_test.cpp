@@ -133,6 +133,20 @@ TEST_F(ViewsTest, ControlObjectsGoWithTheirDialog) {
     EXPECT_EQ(liveControls, 0);
 }
 
+// A template may lack a control, e.g. one of a class that is not registered: its object
+// still goes with the dialog.
+TEST_F(ViewsTest, AControlMissingFromTheTemplateStillGoesWithItsDialog) {
+    liveControls = 0;
+    {
+        VDialog dlg("APPL_OPTIONS_DLG", nullptr);
+        auto* missing = new Counted(4321, &dlg);
+        EXPECT_EQ(missing->hwnd(), HWND(0));
+        EXPECT_EQ(missing->dialog(), &dlg);
+        EXPECT_EQ(liveControls, 1);
+    }
+    EXPECT_EQ(liveControls, 0);
+}
+
 TEST_F(ViewsTest, ADialogFromATemplateInMemory) {
     TemplateBuilder t(WS_POPUP | WS_CAPTION | WS_VISIBLE | DS_MODALFRAME, 10, 10, 120, 60, "Merged",
                       8, "Helv");
