@@ -217,9 +217,9 @@ bool targetIsMono(DC* d) {
     return b && b->mono;
 }
 
-// Calls f(line, y, a, b) for the part [a, b) of every span on row y that drawing may reach.
-template <class F> void forEachDrawable(DC* d, const SpanSet& spans, F&& f) {
-    QRegion area = drawableRegion(d);
+// Calls f(line, y, a, b) for the part [a, b) of every span on row y within the area, which
+// lies within the surface.
+template <class F> void forEachIn(DC* d, const QRegion& area, const SpanSet& spans, F&& f) {
     if (area.isEmpty())
         return;
     uchar* bits = d->target->bits();
@@ -242,6 +242,11 @@ template <class F> void forEachDrawable(DC* d, const SpanSet& spans, F&& f) {
     });
 }
 
+// The same for the parts that drawing may reach.
+template <class F> void forEachDrawable(DC* d, const SpanSet& spans, F&& f) {
+    forEachIn(d, drawableRegion(d), spans, f);
+}
+
 template <class ColorAt> void paint(DC* d, const SpanSet& spans, ColorAt colorAt, bool rop) {
     bool mono = targetIsMono(d);
     int16_t rule = d->state.rop2;
@@ -251,14 +256,6 @@ template <class ColorAt> void paint(DC* d, const SpanSet& spans, ColorAt colorAt
             uint32_t v = rop ? applyRop2(rule, c, line[x]) : (0xFF000000u | c);
             line[x] = mono ? monoPixel(v) : v;
         }
-    });
-}
-
-// One colour that does not depend on what lies below: every pixel of the spans takes it.
-void paintOne(DC* d, const SpanSet& spans, uint32_t v) {
-    forEachDrawable(d, spans, [v](uint32_t* line, int32_t, int32_t a, int32_t b) {
-        if (b > a)
-            fillPixels(line + a, b - a, v);
     });
 }
 
@@ -273,9 +270,16 @@ bool copiesOneColor(DC* d, uint32_t color, bool rop, uint32_t* value) {
 
 } // namespace
 
+void copySpans(DC* d, const SpanSet& spans, const QRegion& area, uint32_t value) {
+    forEachIn(d, area, spans, [value](uint32_t* line, int32_t, int32_t a, int32_t b) {
+        if (b > a)
+            fillPixels(line + a, b - a, value);
+    });
+}
+
 void paintSpans(DC* d, const SpanSet& spans, uint32_t color) {
     if (uint32_t v; copiesOneColor(d, color, true, &v)) {
-        paintOne(d, spans, v);
+        copySpans(d, spans, drawableRegion(d), v);
         return;
     }
     paint(
@@ -287,7 +291,7 @@ void paintSpansWithBrush(DC* d, const SpanSet& spans, const BrushData& b, bool u
         return;
     const DcState& s = d->state;
     if (uint32_t v; b.style == BS_SOLID && copiesOneColor(d, toPixel(b.color), useRop2, &v)) {
-        paintOne(d, spans, v);
+        copySpans(d, spans, drawableRegion(d), v);
         return;
     }
     paint(
@@ -300,6 +304,10 @@ bool reuseFigures = true;
 
 void setFigureReuse(bool on) {
     reuseFigures = on;
+}
+
+bool figureReuse() {
+    return reuseFigures;
 }
 
 } // namespace gdi

@@ -246,6 +246,10 @@ QRegion drawableRegion(DC* d);
 // Figures drawn again in the same shape, somewhere else, reuse the pixels worked out the
 // first time (on by default). Off, every figure is worked out afresh: the tests compare.
 void setFigureReuse(bool on);
+bool figureReuse();
+// Sets the pixels of the spans within the area (device units, within the surface) to the
+// value, whatever the raster rule.
+void copySpans(DC* d, const SpanSet& spans, const QRegion& area, uint32_t value);
 
 // ---- Text ----------------------------------------------------------------------------------
 

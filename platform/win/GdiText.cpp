@@ -209,6 +209,95 @@ int16_t textLength(const char* text, int16_t count) {
     return count < 0 ? int16_t(std::min<size_t>(std::strlen(text), 32767)) : count;
 }
 
+// The pixels a text covers in a font, relative to the top-left corner of its cell, kept for
+// the texts that are drawn more than once (a map's labels on every paint). Glyphs are drawn
+// without antialiasing, so a text covers the same pixels in every colour, on every ground,
+// wherever its cell lies; the pixels are taken from the text drawn once, as it is drawn
+// anywhere else, on an image of its own.
+class InkKeeper {
+public:
+    // The kept pixels of the text, or null for a text not (yet) kept: one drawn the first
+    // time, or one whose drawing is not all of one colour or reaches its image's edge.
+    const SpanSet* find(const QImage& target, const RealFont& f, const char* text, int count,
+                        int cellWidth) {
+        // A tab advances to a stop that depends on where the text starts: texts with control
+        // characters are always drawn afresh.
+        for (int i = 0; i < count; ++i)
+            if (uint8_t(text[i]) < 0x20)
+                return nullptr;
+        key.assign(f.measureKey);
+        key.push_back('\0');
+        key +=
+            std::to_string(target.dotsPerMeterX()) + ',' + std::to_string(target.dotsPerMeterY());
+        key.push_back('\0');
+        key.append(text, size_t(count));
+        auto it = inks.find(key);
+        if (it == inks.end()) {
+            if (inks.size() >= 4096)
+                inks.clear();
+            inks.emplace(key, Ink{});
+            return nullptr;
+        }
+        Ink& ink = it->second;
+        if (!ink.tried) {
+            ink.tried = true;
+            ink.kept = take(target, f, fromWindows1252(text, count), cellWidth, ink.pixels);
+        }
+        return ink.kept ? &ink.pixels : nullptr;
+    }
+
+private:
+    struct Ink {
+        bool tried{false};
+        bool kept{false};
+        SpanSet pixels;
+    };
+
+    static bool take(const QImage& target, const RealFont& f, const QString& str, int cellWidth,
+                     SpanSet& out) {
+        // Room around the cell for glyphs that reach beyond it.
+        const int pad = std::max(8, f.height);
+        const int width = cellWidth + 2 * pad + f.maxCharWidth;
+        const int height = f.height + 2 * pad;
+        if (width > 8192 || height > 2048)
+            return false;
+        QImage scratch(width, height, QImage::Format_RGB32);
+        scratch.setDotsPerMeterX(target.dotsPerMeterX());
+        scratch.setDotsPerMeterY(target.dotsPerMeterY());
+        constexpr uint32_t White = 0xFFFFFFFFu, Black = 0xFF000000u;
+        scratch.fill(White);
+        {
+            QPainter p(&scratch);
+            p.setRenderHint(QPainter::Antialiasing, false);
+            p.setRenderHint(QPainter::TextAntialiasing, false);
+            p.setClipRegion(QRegion(scratch.rect()));
+            p.setFont(f.qfont);
+            p.setPen(QColor::fromRgb(Black));
+            p.drawText(QPoint(pad, pad + f.ascent), str);
+        }
+        SpanSet pixels;
+        for (int y = 0; y < height; ++y) {
+            auto line = reinterpret_cast<const uint32_t*>(scratch.constScanLine(y));
+            for (int x = 0; x < width; ++x) {
+                if (line[x] == White)
+                    continue;
+                if (line[x] != Black || x == 0 || y == 0 || x == width - 1 || y == height - 1)
+                    return false;
+                int end = x + 1;
+                while (end < width && line[end] == Black)
+                    ++end;
+                pixels.add(y - pad, x - pad, end - pad);
+                x = end - 1;
+            }
+        }
+        out = std::move(pixels);
+        return true;
+    }
+
+    std::unordered_map<std::string, Ink> inks;
+    std::string key;
+};
+
 // Text at a device position (top-left of its cell), within the context's clips and, when
 // given, the clip rectangle.
 void drawTextAt(DC* d, int32_t x, int32_t y, const char* text, int count, const QRect* clip,
@@ -222,8 +311,22 @@ void drawTextAt(DC* d, int32_t x, int32_t y, const char* text, int count, const 
         return;
     const RealFont& f = fontOf(d);
     const DcState& s = d->state;
-    QString str = fromWindows1252(text, count);
     int width = textWidthPixels(f, text, count);
+    const bool mnemonic = underlineIndex >= 0 && underlineIndex < count;
+    if (!d->textSink && !mnemonic && figureReuse() && d->target->format() == QImage::Format_RGB32) {
+        static InkKeeper keeper;
+        if (const SpanSet* ink = keeper.find(*d->target, f, text, count, width)) {
+            if (s.bkMode == OPAQUE) {
+                SpanSet cell;
+                for (int32_t row = y; row < y + f.height; ++row)
+                    cell.add(row, x, x + width);
+                copySpans(d, cell, area, toPixel(s.bkColor));
+            }
+            copySpans(d, ink->translated(x, y), area, toPixel(s.textColor));
+            return;
+        }
+    }
+    QString str = fromWindows1252(text, count);
     if (d->textSink) {
         // The cell background goes into the page; the letters reach the printer as text.
         if (s.bkMode == OPAQUE) {

@@ -1,10 +1,11 @@
 // The pixel sets figures are made of, checked against a plain set of pixels under random
-// additions, cuts and moves; and figures drawn again from the pixels kept of an earlier one
-// against the same figures worked out afresh, pixel for pixel.
+// additions, cuts and moves; and figures and texts drawn again from the pixels kept of an
+// earlier one against the same drawn afresh, pixel for pixel.
 #include "platform/win/GdiInternal.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 #include <set>
 #include <utility>
@@ -116,7 +117,7 @@ TEST(GdiSpans, LinesDrawnUpwardsAndBackwardsCoverTheirPixels) {
 
 // A white image with a context on it.
 struct Canvas {
-    Canvas() : image(160, 120, QImage::Format_RGB32) {
+    explicit Canvas(int w = 160, int h = 120) : image(w, h, QImage::Format_RGB32) {
         gdi::ensureApplication();
         image.fill(0xFFFFFFFFu);
         hdc = gdi::createImageDC(&image);
@@ -179,6 +180,95 @@ TEST(GdiFigures, ArcsFromKeptPixelsAreThoseWorkedOutAfresh) {
             for (int x = 0; x < kept.image.width(); ++x)
                 ink += kept.image.pixel(x, y) != 0xFFFFFFFFu;
         EXPECT_GT(ink, 1000) << "seed " << seed;
+    }
+}
+
+// Texts in many fonts, colours, places and clips, each drawn three times: the first time
+// afresh, then from the pixels kept of it.
+void drawTexts(Canvas& c, unsigned seed) {
+    struct Face {
+        const char* name;
+        int16_t height, weight;
+        BYTE italic, underline, strikeOut;
+    };
+    const Face faces[] = {{"Arial", 16, FW_NORMAL, 0, 0, 0},
+                          {"Arial", 13, FW_BOLD, 0, 1, 0},
+                          {"Times New Roman", 20, FW_NORMAL, 1, 0, 0},
+                          {"Times New Roman", -12, FW_BOLD, 1, 1, 1},
+                          {"Courier", 11, FW_NORMAL, 0, 0, 1},
+                          {"Arial", 8, FW_NORMAL, 1, 0, 0},
+                          {"Arial", 34, FW_BOLD, 1, 1, 0}};
+    const char* texts[] = {"Workflow 12",
+                           "Customer",
+                           "jgQ|_y",
+                           "\xC4rger \xBB"
+                           "12\xAB \xE9t\xE9",
+                           "W",
+                           "The quick brown fox jumps over the lazy dog",
+                           "Goods delivered",
+                           "(no text)",
+                           "$1,234.50"};
+    std::mt19937 rng(seed);
+    std::uniform_int_distribution<int> pos(-60, 320), coin(0, 1), colour(0, 0xFFFFFF), clip(0, 3);
+    HRGN diamond = 0;
+    {
+        POINT pts[4] = {{150, 10}, {290, 100}, {150, 190}, {10, 100}};
+        diamond = CreatePolygonRgn(pts, 4, ALTERNATE);
+    }
+    for (const Face& face : faces) {
+        HFONT font = CreateFont(face.height, 0, 0, 0, face.weight, face.italic, face.underline,
+                                face.strikeOut, ANSI_CHARSET, 0, 0, 0, 0, face.name);
+        HGDIOBJ old = SelectObject(c.hdc, font);
+        for (const char* text : texts) {
+            const int16_t n = int16_t(std::strlen(text));
+            for (int time = 0; time < 3; ++time) {
+                SetTextColor(c.hdc, COLORREF(colour(rng)));
+                SetBkColor(c.hdc, COLORREF(colour(rng)));
+                SetBkMode(c.hdc, coin(rng) ? OPAQUE : TRANSPARENT);
+                SetROP2(c.hdc, coin(rng) ? R2_COPYPEN : R2_XORPEN); // text ignores the rule
+                switch (clip(rng)) {
+                case 0:
+                    SelectClipRgn(c.hdc, 0);
+                    break;
+                case 1:
+                    SelectClipRgn(c.hdc, diamond);
+                    break;
+                default:
+                    SelectClipRgn(c.hdc, 0);
+                    IntersectClipRect(c.hdc, int16_t(pos(rng)), int16_t(pos(rng)), 300, 200);
+                    break;
+                }
+                const int16_t x = int16_t(pos(rng)), y = int16_t(pos(rng) * 2 / 3);
+                if (coin(rng)) {
+                    TextOut(c.hdc, x, y, text, n);
+                } else {
+                    RECT box{x, y, int16_t(x + 120), int16_t(y + 60)};
+                    DrawText(c.hdc, text, n, &box,
+                             coin(rng) ? DT_CENTER | DT_WORDBREAK : DT_RIGHT | DT_EXPANDTABS);
+                }
+            }
+        }
+        SelectObject(c.hdc, old);
+        DeleteObject(font);
+    }
+    SelectClipRgn(c.hdc, 0);
+    DeleteObject(diamond);
+}
+
+TEST(GdiFigures, TextsFromKeptPixelsAreThoseDrawnAfresh) {
+    for (unsigned seed : {11u, 12u, 13u}) {
+        Canvas kept(300, 200), afresh(300, 200);
+        gdi::setFigureReuse(true);
+        drawTexts(kept, seed);
+        gdi::setFigureReuse(false);
+        drawTexts(afresh, seed);
+        gdi::setFigureReuse(true);
+        ASSERT_EQ(kept.image, afresh.image) << "seed " << seed;
+        int ink = 0;
+        for (int y = 0; y < kept.image.height(); ++y)
+            for (int x = 0; x < kept.image.width(); ++x)
+                ink += kept.image.pixel(x, y) != 0xFFFFFFFFu;
+        EXPECT_GT(ink, 5000) << "seed " << seed;
     }
 }
 
