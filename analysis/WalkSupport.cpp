@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -224,32 +225,58 @@ std::shared_ptr<const MapFacts> buildFacts(WfBusProcess& process) {
         index->from[link->originId].push_back(link);
         index->to[link->targetId].push_back(link);
     }
+    index->links.reserve(links.size());
+    // What the catalogs answer about a link text, asked once for each text of the map: a map
+    // has a handful of texts on many links, and each question searches the catalogs by name.
+    struct TextFacts {
+        int16_t kind{2};
+        int16_t negative{0};
+        int16_t index[2]{-2, -2}; // by workflow type; -2 not asked yet
+    };
+    std::unordered_map<std::string_view, TextFacts> texts;
+    auto factsOfText = [&](const char* text) -> TextFacts& {
+        auto [at, added] = texts.try_emplace(std::string_view(text));
+        if (added) {
+            at->second.kind = BasicActState::kindOfName(text);
+            at->second.negative = BasicActState::isNegativeName(text) ? 1 : 0;
+        }
+        return at->second;
+    };
+    auto indexOfText = [&](int16_t type, const char* text) {
+        int16_t& known = factsOfText(text).index[type == 0 ? 0 : 1];
+        if (known == -2)
+            known = actStateIndexOfName(type, text);
+        return known;
+    };
     for (WfLink* link : links) {
         LinkFacts facts;
+        const char* originText = link->originText.gets();
+        const char* targetText = link->targetText.gets();
         if (link->owner == &process) {
             facts.origin = component(link->originId);
             facts.target = component(link->targetId);
             if (auto* w = componentAs<WfWorkflow>(facts.origin)) {
-                facts.originIndex = actStateIndexOfName(w->type, link->originText.gets());
+                facts.originIndex = indexOfText(w->type, originText);
             } else if (facts.origin && facts.origin->kind == KIND_CONDITIONAL) {
                 // A link leaving a conditional stands for the one link that brings the path in.
                 const std::vector<WfLink*>& in = index->to[facts.origin->id];
                 auto* from =
                     in.size() == 1 ? componentAs<WfWorkflow>(component(in[0]->originId)) : nullptr;
                 if (from)
-                    facts.originIndex = actStateIndexOfName(from->type, in[0]->originText.gets());
+                    facts.originIndex = indexOfText(from->type, in[0]->originText.gets());
             }
             if (auto* w = componentAs<WfWorkflow>(facts.target))
-                facts.targetIndex = actStateIndexOfName(w->type, link->targetText.gets());
+                facts.targetIndex = indexOfText(w->type, targetText);
         } else {
             facts.origin = link->originComponent();
             facts.target = link->targetComponent();
             facts.originIndex = link->originActStateIndex();
             facts.targetIndex = link->targetActStateIndex();
         }
-        facts.originKind = BasicActState::kindOfName(link->originText.gets());
-        facts.targetKind = BasicActState::kindOfName(link->targetText.gets());
-        facts.targetNegative = link->isTargetNegative();
+        facts.originKind = factsOfText(originText).kind;
+        const TextFacts& target = factsOfText(targetText);
+        facts.targetKind = target.kind;
+        facts.targetNegative = target.negative;
         index->links.emplace(link, facts);
     }
     return index;
