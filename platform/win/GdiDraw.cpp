@@ -25,6 +25,8 @@ void SpanSet::add(int32_t y, int32_t x0, int32_t x1) {
         }
         if (y < last.y || (y == last.y && x0 < last.x0))
             ordered = false;
+    } else if (spans.capacity() == 0) {
+        spans.reserve(16); // the spans of a small figure, without growing on the way
     }
     spans.push_back({y, x0, x1});
 }
@@ -217,9 +219,11 @@ bool targetIsMono(DC* d) {
     return b && b->mono;
 }
 
-// Calls f(line, y, a, b) for the part [a, b) of every span on row y within the area, which
-// lies within the surface.
-template <class F> void forEachIn(DC* d, const QRegion& area, const SpanSet& spans, F&& f) {
+// Calls f(line, y, a, b) for the part [a, b) of every span, moved by (dx, dy), on row y
+// within the area, which lies within the surface.
+template <class F>
+void forEachIn(DC* d, const QRegion& area, const SpanSet& spans, F&& f, int32_t dx = 0,
+               int32_t dy = 0) {
     if (area.isEmpty())
         return;
     uchar* bits = d->target->bits();
@@ -227,6 +231,9 @@ template <class F> void forEachIn(DC* d, const QRegion& area, const SpanSet& spa
     QRect box = area.boundingRect();
     bool simple = area.rectCount() == 1;
     spans.forEach([&](int32_t y, int32_t x0, int32_t x1) {
+        y += dy;
+        x0 += dx;
+        x1 += dx;
         if (y < box.top() || y > box.bottom())
             return;
         auto line = reinterpret_cast<uint32_t*>(bits + stride * y);
@@ -270,11 +277,15 @@ bool copiesOneColor(DC* d, uint32_t color, bool rop, uint32_t* value) {
 
 } // namespace
 
-void copySpans(DC* d, const SpanSet& spans, const QRegion& area, uint32_t value) {
-    forEachIn(d, area, spans, [value](uint32_t* line, int32_t, int32_t a, int32_t b) {
-        if (b > a)
-            fillPixels(line + a, b - a, value);
-    });
+void copySpans(DC* d, const SpanSet& spans, const QRegion& area, uint32_t value, int32_t dx,
+               int32_t dy) {
+    forEachIn(
+        d, area, spans,
+        [value](uint32_t* line, int32_t, int32_t a, int32_t b) {
+            if (b > a)
+                fillPixels(line + a, b - a, value);
+        },
+        dx, dy);
 }
 
 void paintSpans(DC* d, const SpanSet& spans, uint32_t color) {
@@ -319,6 +330,37 @@ namespace {
 struct DPoint {
     int32_t x;
     int32_t y;
+};
+
+// The pixels of recent figures, by what makes them relative to a corner of theirs: a
+// figure's pixels come out the same wherever that corner lies, since every distance they
+// are made from is measured between its own points. A map draws many loops of one size and
+// arrowheads of one shape: theirs are kept and moved into place.
+template <class Key, class Pixels> class KeptFigures {
+public:
+    const Pixels* find(const Key& key) const {
+        if (!reuseFigures)
+            return nullptr;
+        for (const auto& [k, pixels] : kept)
+            if (k == key)
+                return &pixels;
+        return nullptr;
+    }
+    void keep(Key key, Pixels pixels) {
+        if (!reuseFigures)
+            return;
+        constexpr size_t Capacity = 64;
+        if (kept.size() < Capacity) {
+            kept.emplace_back(std::move(key), std::move(pixels));
+            return;
+        }
+        kept[replace] = {std::move(key), std::move(pixels)};
+        replace = (replace + 1) % Capacity;
+    }
+
+private:
+    std::vector<std::pair<Key, Pixels>> kept;
+    size_t replace{0};
 };
 
 DPoint toDevice(const DcState& s, int32_t x, int32_t y) {
@@ -807,10 +849,30 @@ BOOL Polygon(HDC hdc, const POINT* pts, int16_t count) {
     }
     if (!canDraw(d))
         return TRUE;
-    auto dp = devicePoints(d->state, pts, count);
+    const DcState& s = d->state;
+    auto dp = devicePoints(s, pts, count);
+    // What makes the pixels: the pen, the fill mode and the corners relative to the first.
+    std::vector<int32_t> key{s.pen.style, penWidth(s), s.polyFillMode};
+    for (const DPoint& p : dp) {
+        key.push_back(p.x - dp[0].x);
+        key.push_back(p.y - dp[0].y);
+    }
+    struct Pixels {
+        SpanSet fill, outline, gaps;
+    };
+    static KeptFigures<std::vector<int32_t>, Pixels> kept;
+    if (const Pixels* k = kept.find(key)) {
+        fillAndFrame(d, k->fill.translated(dp[0].x, dp[0].y),
+                     k->outline.translated(dp[0].x, dp[0].y), k->gaps.translated(dp[0].x, dp[0].y));
+        return TRUE;
+    }
     SpanSet gaps;
-    SpanSet outline = d->state.pen.style == PS_NULL ? SpanSet() : outlineOf(d, dp, true, &gaps);
-    fillAndFrame(d, polygonFill(dp, d->state.polyFillMode), outline, gaps);
+    SpanSet outline = s.pen.style == PS_NULL ? SpanSet() : outlineOf(d, dp, true, &gaps);
+    SpanSet fill = polygonFill(dp, s.polyFillMode);
+    kept.keep(std::move(key),
+              {fill.translated(-dp[0].x, -dp[0].y), outline.translated(-dp[0].x, -dp[0].y),
+               gaps.translated(-dp[0].x, -dp[0].y)});
+    fillAndFrame(d, std::move(fill), outline, gaps);
     return TRUE;
 }
 
@@ -913,50 +975,32 @@ const SpanSet& ellipseOutlineOnce(DC* d, const DRect& r, const EllipseGeom& e) {
     return lastOutline;
 }
 
-// What makes an arc's pixels, relative to the top-left corner of its box: its pixels come
-// out the same wherever the box lies, since every distance they are made from is measured
-// between points of that box.
+// What makes an arc's pixels, relative to the top-left corner of its box.
 struct ArcKey {
     int32_t width, height, startX, startY, endX, endY, penWidth, penStyle;
     bool operator==(const ArcKey&) const = default;
 };
 
-struct KeptArc {
-    ArcKey key;
+struct ArcPixels {
     SpanSet rim, gaps;
 };
 
-// The pen's pixels of an arc (rim) and those of its pen's gaps. A map draws many loops of
-// one size, each as four arcs: the pixels of recent arcs are kept and moved into place.
+// The pen's pixels of an arc (rim) and those of its pen's gaps.
 void arcPixels(DC* d, const DRect& r, const EllipseGeom& e, DPoint ps, DPoint pe, SpanSet& rim,
                SpanSet& gaps) {
     const DcState& s = d->state;
     const ArcKey key{r.r - r.l,  r.b - r.t,  ps.x - r.l,  ps.y - r.t,
                      pe.x - r.l, pe.y - r.t, penWidth(s), s.pen.style};
-    static std::vector<KeptArc> kept;
-    static size_t replace = 0;
-    if (reuseFigures) {
-        for (const KeptArc& k : kept) {
-            if (k.key == key) {
-                rim = k.rim.translated(r.l, r.t);
-                gaps = k.gaps.translated(r.l, r.t);
-                return;
-            }
-        }
+    static KeptFigures<ArcKey, ArcPixels> kept;
+    if (const ArcPixels* k = kept.find(key)) {
+        rim = k->rim.translated(r.l, r.t);
+        gaps = k->gaps.translated(r.l, r.t);
+        return;
     }
     const double start = e.angle(ps.x, ps.y), end = e.angle(pe.x, pe.y);
     rim = sweepOf(ellipseOutlineOnce(d, r, e), e, start, end);
     gaps = styledArc(s, e, start, rim);
-    if (!reuseFigures)
-        return;
-    constexpr size_t Capacity = 64;
-    KeptArc k{key, rim.translated(-r.l, -r.t), gaps.translated(-r.l, -r.t)};
-    if (kept.size() < Capacity) {
-        kept.push_back(std::move(k));
-    } else {
-        kept[replace] = std::move(k);
-        replace = (replace + 1) % Capacity;
-    }
+    kept.keep(key, {rim.translated(-r.l, -r.t), gaps.translated(-r.l, -r.t)});
 }
 
 BOOL arcOrPie(HDC hdc, bool pie, int16_t left, int16_t top, int16_t right, int16_t bottom,
@@ -1180,10 +1224,24 @@ HRGN CreateRectRgnIndirect(const RECT* rc) {
 HRGN CreatePolygonRgn(const POINT* pts, int16_t count, int16_t mode) {
     if (!pts || count < 0)
         return 0;
+    if (mode != WINDING)
+        mode = ALTERNATE;
+    // The region comes out the same wherever the first corner lies.
+    std::vector<int32_t> key{mode};
+    for (int i = 0; i < count; ++i) {
+        key.push_back(pts[i].x - pts[0].x);
+        key.push_back(pts[i].y - pts[0].y);
+    }
+    static KeptFigures<std::vector<int32_t>, QRegion> kept;
+    if (const QRegion* k = count > 0 ? kept.find(key) : nullptr)
+        return newRegion(k->translated(pts[0].x, pts[0].y));
     std::vector<DPoint> dp;
     for (int i = 0; i < count; ++i)
         dp.push_back({pts[i].x, pts[i].y});
-    return newRegion(polygonFill(dp, mode == WINDING ? WINDING : ALTERNATE).toRegion());
+    QRegion region = polygonFill(dp, mode).toRegion();
+    if (count > 0)
+        kept.keep(std::move(key), region.translated(-pts[0].x, -pts[0].y));
+    return newRegion(region);
 }
 
 int16_t CombineRgn(HRGN dest, HRGN a, HRGN b, int16_t mode) {

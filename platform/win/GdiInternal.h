@@ -247,9 +247,10 @@ QRegion drawableRegion(DC* d);
 // first time (on by default). Off, every figure is worked out afresh: the tests compare.
 void setFigureReuse(bool on);
 bool figureReuse();
-// Sets the pixels of the spans within the area (device units, within the surface) to the
-// value, whatever the raster rule.
-void copySpans(DC* d, const SpanSet& spans, const QRegion& area, uint32_t value);
+// Sets the pixels of the spans, moved by (dx, dy), within the area (device units, within the
+// surface) to the value, whatever the raster rule.
+void copySpans(DC* d, const SpanSet& spans, const QRegion& area, uint32_t value, int32_t dx = 0,
+               int32_t dy = 0);
 
 // ---- Text ----------------------------------------------------------------------------------
 

@@ -322,7 +322,7 @@ void drawTextAt(DC* d, int32_t x, int32_t y, const char* text, int count, const 
                     cell.add(row, x, x + width);
                 copySpans(d, cell, area, toPixel(s.bkColor));
             }
-            copySpans(d, ink->translated(x, y), area, toPixel(s.textColor));
+            copySpans(d, *ink, area, toPixel(s.textColor), x, y);
             return;
         }
     }

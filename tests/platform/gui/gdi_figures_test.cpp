@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <initializer_list>
 #include <random>
 #include <set>
 #include <utility>
@@ -127,6 +128,26 @@ struct Canvas {
     HDC hdc{0};
 };
 
+// The drawing, for each seed, gives the same pixels with kept figures as worked out afresh,
+// and at least that many pixels drawn at all.
+void expectKeptAsFresh(void (*draw)(Canvas&, unsigned), std::initializer_list<unsigned> seeds,
+                       int w, int h, int minInk) {
+    for (unsigned seed : seeds) {
+        Canvas kept(w, h), afresh(w, h);
+        gdi::setFigureReuse(true);
+        draw(kept, seed);
+        gdi::setFigureReuse(false);
+        draw(afresh, seed);
+        gdi::setFigureReuse(true);
+        ASSERT_EQ(kept.image, afresh.image) << "seed " << seed;
+        int ink = 0;
+        for (int y = 0; y < kept.image.height(); ++y)
+            for (int x = 0; x < kept.image.width(); ++x)
+                ink += kept.image.pixel(x, y) != 0xFFFFFFFFu;
+        EXPECT_GT(ink, minInk) << "seed " << seed;
+    }
+}
+
 // Random arcs of every pen, some at a scale, drawn on one canvas.
 void drawArcs(Canvas& c, unsigned seed) {
     std::mt19937 rng(seed);
@@ -166,21 +187,51 @@ void drawArcs(Canvas& c, unsigned seed) {
 }
 
 TEST(GdiFigures, ArcsFromKeptPixelsAreThoseWorkedOutAfresh) {
-    for (unsigned seed : {1u, 2u, 3u}) {
-        Canvas kept, afresh;
-        gdi::setFigureReuse(true);
-        drawArcs(kept, seed);
-        gdi::setFigureReuse(false);
-        drawArcs(afresh, seed);
-        gdi::setFigureReuse(true);
-        ASSERT_EQ(kept.image, afresh.image) << "seed " << seed;
-        // Something was drawn at all.
-        int ink = 0;
-        for (int y = 0; y < kept.image.height(); ++y)
-            for (int x = 0; x < kept.image.width(); ++x)
-                ink += kept.image.pixel(x, y) != 0xFFFFFFFFu;
-        EXPECT_GT(ink, 1000) << "seed " << seed;
+    expectKeptAsFresh(drawArcs, {1u, 2u, 3u}, 160, 120, 1000);
+}
+
+// Random polygons of three to five corners, some crossing themselves, with every pen and
+// both fill modes, each drawn twice in one place and once elsewhere; and regions of the same
+// corners filled and framed.
+void drawPolygons(Canvas& c, unsigned seed) {
+    std::mt19937 rng(seed);
+    std::uniform_int_distribution<int> pos(-20, 150), offset(-12, 12), corners(3, 5), widthOf(0, 3),
+        styleOf(0, 5), coin(0, 1), colour(0, 0xFFFFFF);
+    for (int i = 0; i < 300; ++i) {
+        HPEN pen = CreatePen(int16_t(styleOf(rng)), int16_t(widthOf(rng)), COLORREF(colour(rng)));
+        HBRUSH brush = i % 6 == 5 ? HBRUSH(GetStockObject(NULL_BRUSH))
+                                  : CreateSolidBrush(COLORREF(colour(rng)));
+        HGDIOBJ oldPen = SelectObject(c.hdc, pen);
+        HGDIOBJ oldBrush = SelectObject(c.hdc, brush);
+        SetBkMode(c.hdc, coin(rng) ? OPAQUE : TRANSPARENT);
+        SetPolyFillMode(c.hdc, coin(rng) ? WINDING : ALTERNATE);
+        const int n = corners(rng);
+        POINT pts[5];
+        const int16_t x = int16_t(pos(rng)), y = int16_t(pos(rng));
+        for (int k = 0; k < n; ++k)
+            pts[k] = {int16_t(x + offset(rng)), int16_t(y + offset(rng))};
+        for (int16_t shift : {int16_t(0), int16_t(0), int16_t(29)}) {
+            POINT moved[5];
+            for (int k = 0; k < n; ++k)
+                moved[k] = {int16_t(pts[k].x + shift), int16_t(pts[k].y - shift)};
+            if (i % 3 == 2) {
+                HRGN region = CreatePolygonRgn(moved, int16_t(n), coin(rng) ? WINDING : ALTERNATE);
+                FillRgn(c.hdc, region, brush);
+                FrameRgn(c.hdc, region, HBRUSH(GetStockObject(BLACK_BRUSH)), 1, 1);
+                DeleteObject(region);
+            } else {
+                Polygon(c.hdc, moved, int16_t(n));
+            }
+        }
+        SelectObject(c.hdc, oldPen);
+        SelectObject(c.hdc, oldBrush);
+        DeleteObject(pen);
+        DeleteObject(brush);
     }
+}
+
+TEST(GdiFigures, PolygonsAndRegionsFromKeptPixelsAreThoseWorkedOutAfresh) {
+    expectKeptAsFresh(drawPolygons, {4u, 5u, 6u}, 200, 160, 2000);
 }
 
 // Texts in many fonts, colours, places and clips, each drawn three times: the first time
@@ -256,20 +307,7 @@ void drawTexts(Canvas& c, unsigned seed) {
 }
 
 TEST(GdiFigures, TextsFromKeptPixelsAreThoseDrawnAfresh) {
-    for (unsigned seed : {11u, 12u, 13u}) {
-        Canvas kept(300, 200), afresh(300, 200);
-        gdi::setFigureReuse(true);
-        drawTexts(kept, seed);
-        gdi::setFigureReuse(false);
-        drawTexts(afresh, seed);
-        gdi::setFigureReuse(true);
-        ASSERT_EQ(kept.image, afresh.image) << "seed " << seed;
-        int ink = 0;
-        for (int y = 0; y < kept.image.height(); ++y)
-            for (int x = 0; x < kept.image.width(); ++x)
-                ink += kept.image.pixel(x, y) != 0xFFFFFFFFu;
-        EXPECT_GT(ink, 5000) << "seed " << seed;
-    }
+    expectKeptAsFresh(drawTexts, {11u, 12u, 13u}, 300, 200, 5000);
 }
 
 } // namespace
