@@ -9,6 +9,9 @@
 #include "editor/MapMetafile.h"
 #include "editor/MapPort.h"
 #include "editor/UndoMgr.h"
+#include "model/CycleCost.h"
+#include "model/CycleTime.h"
+#include "model/WfBusProcess.h"
 #include "model/WfLink.h"
 #include "model/WfPosition.h"
 #include "platform/base/VRectangle.h"
@@ -448,6 +451,128 @@ TEST_F(LoopWindowTest, WithoutADataDisplayNoFigureWidensTheBounds) {
     EXPECT_EQ(b.top(), 116);
     EXPECT_EQ(b.right(), 264);
     EXPECT_EQ(b.bottom(), 184);
+}
+
+// A map in which the workflow is a subordinate of the Primary Workflow: started at the
+// primary's P:Agree through its own C:Initiate, returning, when returns is set, through its
+// C:Declare Satisfaction at the primary's P:Report Completion. Computed without a finding.
+void startFromPrimary(WfBusProcess* p, WfWorkflow* primary, WfWorkflow* child, bool returns) {
+    auto link = [&](WfWorkflow* from, const char* origin, WfWorkflow* to, const char* target) {
+        auto* l = new WfLink;
+        l->originId = from->id;
+        l->targetId = to->id;
+        l->originText.puts(origin);
+        l->targetText.puts(target);
+        p->addComponent(l);
+    };
+    link(primary, "P:Agree", child, "C:Initiate");
+    if (returns)
+        link(child, "C:Declare Satisfaction", primary, "P:Report Completion");
+}
+
+TEST_F(LoopWindowTest, APhaseBeforeTheStartHasNoLabelAndTheOthersKeepTheirPlaces) {
+    WfWorkflow* primary = addWorkflow(process, "Primary", 500, 150);
+    primary->primary = 1;
+    process->primaryId = primary->id;
+    process->inputModel = 0;
+    process->dataDisplay = 1;
+    for (WfWorkflow* w : {primary, workflow})
+        w->cycleTimes.setPhases(CycleTime(1, 0, 0, 1), CycleTime(1, 0, 0, 1), CycleTime(1, 0, 0, 1),
+                                CycleTime(1, 0, 0, 1));
+    startFromPrimary(process, primary, workflow, true);
+    process->checkAndRecalculate(1);
+    ASSERT_EQ(process->countErrors(), 0);
+    show();
+    view->showCustomerPerformer = 0;
+    view->invalidateBounds();
+    VString texts[4];
+    int16_t flags[4];
+    ASSERT_EQ(loop->phaseTexts(texts, flags), 1);
+    // Started at Initiate: Preparation lies before the start.
+    EXPECT_EQ(flags[0] & PHASE_BEFORE_START, PHASE_BEFORE_START);
+    EXPECT_TRUE(texts[0].empty());
+    EXPECT_FALSE(texts[1].empty());
+    // The Negotiation label stands where it stands with every phase shown: right of the
+    // top of the ring box.
+    VRectangle negotiation;
+    ASSERT_EQ(loop->phaseBox(1, &negotiation, nullptr, texts[1].gets()), 1);
+    EXPECT_EQ(negotiation.left(), 200 + 128 / 3);
+    EXPECT_EQ(negotiation.top(), 150 - 68 / 2);
+    // Nothing is drawn where the Preparation label would stand, and it adds nothing to the
+    // bounds: above the ring box only the Negotiation label reaches out.
+    VRectangle preparation;
+    ASSERT_EQ(loop->phaseBox(0, &preparation, nullptr, "0:0:0"), 1);
+    repaint();
+    // (Its upper rows: the arc passes below them.)
+    const VRectangle upper(Corners, preparation.left(), preparation.top(), preparation.right(),
+                           int16_t(preparation.top() + 8));
+    EXPECT_EQ(colorsIn(upper), std::set<COLORREF>{kWhite});
+    EXPECT_GT(colorsIn(VRectangle(Corners, negotiation.left(), negotiation.top(),
+                                  negotiation.right(), int16_t(negotiation.top() + 8)))
+                  .size(),
+              1u);
+    // The bounds are the ring box and the three other labels, seven wider on either side
+    // (and Acceptance's seven more on the left).
+    int left = 136, top = 116, right = 264, bottom = 184;
+    for (int16_t q = 1; q < 4; ++q) {
+        VRectangle box;
+        ASSERT_EQ(loop->phaseBox(q, &box, nullptr, texts[q].gets()), 1);
+        left = std::min<int>(left, box.left() - 7 - (q == 3 ? 7 : 0));
+        top = std::min<int>(top, box.top());
+        right = std::max<int>(right, box.right() + 7);
+        bottom = std::max<int>(bottom, box.bottom());
+    }
+    VRectangle b;
+    loop->bounds(&b);
+    EXPECT_EQ(b.left(), left);
+    EXPECT_EQ(b.top(), top);
+    EXPECT_EQ(b.right(), right);
+    EXPECT_EQ(b.bottom(), bottom);
+}
+
+TEST_F(LoopWindowTest, TheValueTotalHoldsWhatSubprocessesThatDoNotReturnAdd) {
+    WfWorkflow* primary = addWorkflow(process, "Primary", 500, 150);
+    primary->primary = 1;
+    process->primaryId = primary->id;
+    process->inputModel = 0;
+    for (WfWorkflow* w : {primary, workflow}) {
+        w->cycleTimes.setPhases(CycleTime(1, 0, 0, 1), CycleTime(1, 0, 0, 1), CycleTime(1, 0, 0, 1),
+                                CycleTime(1, 0, 0, 1));
+        w->values.setPhases(CycleCost(10.0, 0, 1), CycleCost(20.0, 0, 1), CycleCost(30.0, 0, 1),
+                            CycleCost(40.0, 0, 1));
+    }
+    startFromPrimary(process, primary, workflow, false);
+    process->checkAndRecalculate(1);
+    ASSERT_EQ(process->countErrors(), 0);
+    process->dataDisplay = 2;
+    view = open(process);
+    auto* primaryLoop = dynamic_cast<MapLoop*>(view->shapeOf(primary));
+    ASSERT_NE(primaryLoop, nullptr);
+    CycleCost extra;
+    ASSERT_EQ(primary->getAdditionalValue(extra), 1);
+    CycleCost phases[4];
+    int16_t flags[4];
+    primary->getPhaseValues(phases, flags);
+    CycleCost sum(0.0);
+    for (int q = 0; q < 4; ++q)
+        if (!(flags[q] & PHASE_BEFORE_START))
+            sum = sum + phases[q];
+    VString total, expected;
+    ASSERT_EQ(primaryLoop->totalText(&total), 1);
+    process->formatMoney((sum + extra).value, expected);
+    EXPECT_STREQ(total.gets(), expected.gets());
+    // Cycle times have no such part: the total is the phases' sum.
+    view->dataDisplay = 1;
+    CycleTime times[4];
+    primary->getPhaseCycleTimes(times, flags);
+    CycleTime timeSum;
+    for (int q = 0; q < 4; ++q)
+        if (!(flags[q] & PHASE_BEFORE_START))
+            timeSum = timeSum + times[q];
+    VString expectedTime;
+    timeSum.format(expectedTime);
+    ASSERT_EQ(primaryLoop->totalText(&total), 1);
+    EXPECT_STREQ(total.gets(), expectedTime.gets());
 }
 
 // ---- Selection of a collapsed workflow --------------------------------------------------

@@ -12,14 +12,18 @@
 #include "editor/MapTool.h"
 #include "editor/ToolBox.h"
 #include "frame/BarButton.h"
+#include "frame/ToolBar.h"
 #include "model/LinkError.h"
 #include "model/WfConditional.h"
 #include "model/WfLink.h"
 #include "platform/base/VRectangle.h"
+#include "platform/base/VirtualKeys.h"
 #include "platform/views/VMdiClient.h"
+#include "platform/views/VMenu.h"
 #include "platform/views/VNotifier.h"
 #include "platform/win/Icon.h"
 #include "platform/win/Mdi.h"
+#include "platform/win/Menu.h"
 #include "platform/win/Message.h"
 #include "platform/win/ScrollBar.h"
 #include "platform/win/Window.h"
@@ -93,6 +97,16 @@ TEST_F(MapViewTest, EveryWindowIsCountedWhileItLives) {
     EXPECT_EQ(openMapCount, 1);
     close(b);
     EXPECT_EQ(openMapCount, 0);
+}
+
+TEST_F(MapViewTest, ASecondWindowOpensMaximizedOnlyWhenTheActiveOneIs) {
+    MapView* a = open(emptyMap("A"));
+    ASSERT_TRUE(a->isZoomed());
+    a->restore();
+    guitest::pump();
+    ASSERT_FALSE(a->isZoomed());
+    MapView* b = open(emptyMap("B"));
+    EXPECT_FALSE(b->isZoomed());
 }
 
 TEST_F(MapViewTest, AMapWindowShowsTheMapIcon) {
@@ -181,6 +195,39 @@ TEST_F(MapViewTest, ActivationChecksTheWindowsFilterDataDisplayAndTool) {
     EXPECT_EQ(app->isCommandChecked(411), 1);
     EXPECT_EQ(app->isCommandChecked(401), 0);
     EXPECT_NE(b, nullptr);
+}
+
+TEST_F(MapViewTest, DeactivationGivesBackTheMenuTheButtonsAndTheKeys) {
+    MapView* a = open(emptyMap("First"));
+    auto bound = [&](int16_t slot) {
+        BarButton* button = app->toolBar ? app->toolBar->button(slot) : nullptr;
+        return button && button->isEnabled();
+    };
+    // The Delete key of the window's key table, as the message loop hands it over.
+    auto tableTakesDelete = [](MapView* v) {
+        const MSG del{v->hwnd(), WM_KEYDOWN, VK_DELETE, 0x00530001};
+        return notifier().filterKey(del);
+    };
+    ASSERT_NE(app->toolBar, nullptr);
+    EXPECT_EQ(GetMenu(app->hwnd()), app->mdiMenu->handle());
+    EXPECT_TRUE(bound(13));
+    EXPECT_TRUE(tableTakesDelete(a));
+    // The last map window goes: the menu without maps, no map buttons, no keys, no status.
+    a->deactivate(nullptr);
+    EXPECT_EQ(GetMenu(app->hwnd()), app->mainMenu->handle());
+    for (int16_t slot = 3; slot <= 19; ++slot)
+        EXPECT_FALSE(bound(slot)) << slot;
+    EXPECT_FALSE(tableTakesDelete(a));
+    EXPECT_STREQ(app->statusText.gets(), "");
+    // Another map window takes over: the map menu stays and the status line is the new
+    // active map's.
+    a->activate(nullptr);
+    MapView* b = open(emptyMap("Second"));
+    ASSERT_EQ(app->activeMap(), b);
+    EXPECT_EQ(GetMenu(app->hwnd()), app->mdiMenu->handle());
+    EXPECT_FALSE(tableTakesDelete(a));
+    EXPECT_TRUE(tableTakesDelete(b));
+    EXPECT_EQ(std::string(app->statusText.gets()), std::string(b->statusText()));
 }
 
 TEST_F(MapViewTest, TheMapsDefaultFontsBecomeTheWindows) {
