@@ -313,7 +313,7 @@ void MapFreeText::resizeLimits(int32_t* dx, int32_t* dy) {
         *dy += (y0 + h) - top - b;
 }
 
-void MapFreeText::applyDrag(const VLocation& point) {
+void MapFreeText::dragTo(const VLocation& point) {
     int32_t dx = int32_t(point.x()) - pressPoint.x();
     int32_t dy = int32_t(point.y()) - pressPoint.y();
     if (!resizing) {
@@ -326,28 +326,11 @@ void MapFreeText::applyDrag(const VLocation& point) {
     moveTo(clamp16(savedPosition.x() + dx / 2), clamp16(savedPosition.y() + dy / 2));
 }
 
-int16_t MapFreeText::mouseMv(VLocation* point, MapPort* port) {
-    if (!point)
-        return 1;
-    if (firstMove) {
-        beginDrag();
-        firstMove = 0;
-    } else {
-        invertOutline(port);
-    }
-    applyDrag(*point);
-    invertOutline(port);
-    return 1;
-}
-
 int16_t MapFreeText::mouseUp(VLocation* point, MapPort* port) {
-    if (firstMove || !point)
-        return 1;
-    invertOutline(port);
-    applyDrag(*point);
-    if (resizing && view && view->undoManager())
+    const bool moved = !firstMove && point;
+    MapShape::mouseUp(point, port);
+    if (moved && resizing && view && view->undoManager())
         view->undoManager()->record(UNDO_RESIZE, this);
-    repaintMoved();
     return 1;
 }
 

@@ -28,7 +28,6 @@ public:
     void editProperties(int16_t page) override;
     void undoResize() override;
     int16_t mouseDn(VLocation* point, MapPort* port, int16_t* handle) override;
-    int16_t mouseMv(VLocation* point, MapPort* port) override;
     int16_t mouseUp(VLocation* point, MapPort* port) override;
 
     // The three layers of the drawing.
@@ -53,13 +52,13 @@ public:
 
 protected:
     void beginDrag() override;
+    // The size and location for the pointer at point, as the drag leaves them.
+    void dragTo(const VLocation& point) override;
 
 private:
     WfFreeText* text() const;
     // The dialog's status.
     int16_t runDialog(int16_t page);
-    // The size and location for the pointer at point, as the drag leaves them.
-    void applyDrag(const VLocation& point);
     void setSize(int32_t w, int32_t h);
 
     int16_t height{DefaultHeight};

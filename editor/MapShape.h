@@ -96,8 +96,8 @@ protected:
     // moves nothing leaves the undo state of the previous drag alone.
     virtual void beginDrag();
     // The component at the press location moved by (point - pressPoint); the cached bounds
-    // shift along.
-    void dragTo(const VLocation& point);
+    // shift along. A shape that also resizes by drag puts its own step here.
+    virtual void dragTo(const VLocation& point);
     // Asks the map window to repaint the present bounds and oldBounds, without erasing.
     void repaintMoved();
     // Draws the outline once in rule 10 (adds or removes it) and goes back to rule 13.

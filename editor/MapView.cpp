@@ -431,7 +431,17 @@ void MapView::selectAll(int16_t on) {
 
 namespace {
 
-void linkShapesOf(MapView& view, const VOrdCollect& links, VOrdCollect* out) {
+// The shapes, in the process's order, of the links that the process's query gives for the
+// anchor's component; links without a shape are skipped.
+void linkShapesOf(MapView& view, WfBusProcess* process, MapShape* anchor, VOrdCollect* out,
+                  int16_t (WfBusProcess::*query)(WfComponent*, VOrdCollect&) const) {
+    if (!out)
+        return;
+    out->removeAll();
+    if (!anchor || !process || !anchor->getComponent())
+        return;
+    VOrdCollect links;
+    (process->*query)(anchor->getComponent(), links);
     for (VObject* l : links)
         if (MapShape* s = view.shapeOf(static_cast<WfComponent*>(l)))
             out->add(s);
@@ -440,25 +450,11 @@ void linkShapesOf(MapView& view, const VOrdCollect& links, VOrdCollect* out) {
 } // namespace
 
 void MapView::outgoingLinks(MapShape* anchor, VOrdCollect* out) {
-    if (!out)
-        return;
-    out->removeAll();
-    if (!anchor || !process || !anchor->getComponent())
-        return;
-    VOrdCollect links;
-    process->linksFrom(anchor->getComponent(), links);
-    linkShapesOf(*this, links, out);
+    linkShapesOf(*this, process, anchor, out, &WfBusProcess::linksFrom);
 }
 
 void MapView::incomingLinks(MapShape* anchor, VOrdCollect* out) {
-    if (!out)
-        return;
-    out->removeAll();
-    if (!anchor || !process || !anchor->getComponent())
-        return;
-    VOrdCollect links;
-    process->linksTo(anchor->getComponent(), links);
-    linkShapesOf(*this, links, out);
+    linkShapesOf(*this, process, anchor, out, &WfBusProcess::linksTo);
 }
 
 int16_t MapView::invalidateBounds() {
