@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -395,16 +396,17 @@ int16_t MapView::paint() {
     deviceArea.normalize();
     VRegion clip(&deviceArea);
     VRegion* oldClip = port->clipRegion(&clip);
-    for (VObject* o : shapes) {
-        auto* s = static_cast<MapShape*>(o);
-        if (!isLink(s))
-            s->paintIn(port, &exposed);
-    }
+    // The links over the other shapes, in their order.
+    std::vector<MapShape*> links;
     for (VObject* o : shapes) {
         auto* s = static_cast<MapShape*>(o);
         if (isLink(s))
+            links.push_back(s);
+        else
             s->paintIn(port, &exposed);
     }
+    for (MapShape* s : links)
+        s->paintIn(port, &exposed);
     port->clipRegion(oldClip);
     return 1;
 }

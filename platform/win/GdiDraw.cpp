@@ -408,7 +408,16 @@ class LineBuilder {
 public:
     explicit LineBuilder(const DcState& s)
         : width(penWidth(s)),
-          pattern(width > 1 ? dashPattern(PS_SOLID) : dashPattern(s.pen.style)) {}
+          pattern(width > 1 ? dashPattern(PS_SOLID) : dashPattern(s.pen.style)) {
+        for (int p : pattern)
+            patternLength += p;
+    }
+    // Lines that are only painted, never kept: their pixels are collected only where drawing
+    // may reach (with the pen's width around it), though the pattern runs on along them all.
+    LineBuilder(const DcState& s, const QRect& reach) : LineBuilder(s) {
+        within = reach.adjusted(-width, -width, width, width);
+        trimmed = true;
+    }
 
     // From a to b, without b (wide pens cover both ends).
     void segment(DPoint a, DPoint b) {
@@ -442,10 +451,7 @@ private:
     void plot(int32_t x, int32_t y) {
         bool draw = true;
         if (!pattern.empty()) {
-            int total = 0;
-            for (int p : pattern)
-                total += p;
-            int pos = step % total, i = 0;
+            int pos = int(step % patternLength), i = 0;
             while (pos >= pattern[size_t(i)]) {
                 pos -= pattern[size_t(i)];
                 ++i;
@@ -453,6 +459,8 @@ private:
             draw = (i % 2) == 0;
         }
         ++step;
+        if (trimmed && !within.contains(x, y))
+            return;
         if (!draw) {
             gaps.addPixel(x, y);
             return;
@@ -475,7 +483,10 @@ private:
 
     int32_t width;
     const std::vector<int>& pattern;
+    int patternLength{0};
     long step{0};
+    bool trimmed{false};
+    QRect within;
 };
 
 void paintLines(DC* d, LineBuilder& lines) {
@@ -808,7 +819,7 @@ BOOL LineTo(HDC hdc, int16_t x, int16_t y) {
     }
     DcState& s = d->state;
     if (canDraw(d) && s.pen.style != PS_NULL) {
-        LineBuilder lines(s);
+        LineBuilder lines(s, drawableRegion(d).boundingRect());
         lines.segment(toDevice(s, s.curX, s.curY), toDevice(s, x, y));
         paintLines(d, lines);
     }
@@ -828,7 +839,7 @@ BOOL Polyline(HDC hdc, const POINT* pts, int16_t count) {
         return TRUE;
     }
     if (canDraw(d) && d->state.pen.style != PS_NULL) {
-        LineBuilder lines(d->state);
+        LineBuilder lines(d->state, drawableRegion(d).boundingRect());
         auto dp = devicePoints(d->state, pts, count);
         for (size_t i = 0; i + 1 < dp.size(); ++i)
             lines.segment(dp[i], dp[i + 1]);

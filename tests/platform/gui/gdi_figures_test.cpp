@@ -234,6 +234,47 @@ TEST(GdiFigures, PolygonsAndRegionsFromKeptPixelsAreThoseWorkedOutAfresh) {
     expectKeptAsFresh(drawPolygons, {4u, 5u, 6u}, 200, 160, 2000);
 }
 
+// Styled and wide lines and polylines, long and short, starting anywhere, drawn with and
+// without a clip: under the clip they paint the pixels the unclipped ones paint within it,
+// their patterns running on from outside it.
+TEST(GdiFigures, ClippedLinesPaintTheUnclippedOnesWithinTheClip) {
+    std::mt19937 rng(21);
+    std::uniform_int_distribution<int> pos(-200, 400), widthOf(0, 3), styleOf(0, 4), coin(0, 1),
+        colour(0, 0xFFFFFF);
+    const QRect clip(60, 40, 50, 30);
+    for (int i = 0; i < 200; ++i) {
+        Canvas whole(200, 150), clipped(200, 150);
+        const int16_t style = int16_t(styleOf(rng)), width = int16_t(widthOf(rng));
+        const COLORREF c = COLORREF(colour(rng)), bk = COLORREF(colour(rng));
+        POINT pts[4];
+        for (POINT& p : pts)
+            p = {int16_t(pos(rng)), int16_t(pos(rng))};
+        const bool poly = coin(rng);
+        for (Canvas* canvas : {&whole, &clipped}) {
+            HPEN pen = CreatePen(style, width, c);
+            HGDIOBJ old = SelectObject(canvas->hdc, pen);
+            SetBkMode(canvas->hdc, OPAQUE);
+            SetBkColor(canvas->hdc, bk);
+            if (canvas == &clipped)
+                IntersectClipRect(canvas->hdc, int16_t(clip.left()), int16_t(clip.top()),
+                                  int16_t(clip.right() + 1), int16_t(clip.bottom() + 1));
+            if (poly) {
+                Polyline(canvas->hdc, pts, 4);
+            } else {
+                MoveTo(canvas->hdc, pts[0].x, pts[0].y);
+                LineTo(canvas->hdc, pts[1].x, pts[1].y);
+            }
+            SelectObject(canvas->hdc, old);
+            DeleteObject(pen);
+        }
+        for (int y = 0; y < 150; ++y)
+            for (int x = 0; x < 200; ++x)
+                ASSERT_EQ(clipped.image.pixel(x, y),
+                          clip.contains(x, y) ? whole.image.pixel(x, y) : 0xFFFFFFFFu)
+                    << i << ": " << x << "," << y;
+    }
+}
+
 // Texts in many fonts, colours, places and clips, each drawn three times: the first time
 // afresh, then from the pixels kept of it.
 void drawTexts(Canvas& c, unsigned seed) {
