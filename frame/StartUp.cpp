@@ -104,8 +104,8 @@ const char* mapFileArgument(int argc, char** argv) {
         if (!argv[i])
             continue;
         // An absolute path of this system begins with a slash too: one that names an
-        // existing file is a map file, not an option.
-        if (argv[i][0] != '/' || dosFile::exists(argv[i]))
+        // existing file (not a folder) is a map file, not an option.
+        if (argv[i][0] != '/' || (dosFile::exists(argv[i]) && !dosFile::isDirectory(argv[i])))
             return argv[i];
     }
     return nullptr;

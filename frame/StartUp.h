@@ -34,7 +34,8 @@ int16_t startProgram(HINSTANCE instance, HINSTANCE previous, int argc, char** ar
 // after a normal end of the loop, 0 when the model or the main window cannot be made.
 int main(int argc, char** argv);
 // The map file the arguments name: the first from argument 1 on that does not begin with
-// '/' (an empty one counts), or that names an existing file; null when there is none.
+// '/' (an empty one counts), or that names an existing file that is no folder; null when
+// there is none.
 const char* mapFileArgument(int argc, char** argv);
 
 LRESULT WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

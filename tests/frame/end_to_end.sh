@@ -7,9 +7,9 @@
 # saved map reads back with the new workflow. Arguments: the program, the map maker, the map
 # reader.
 set -euo pipefail
-program=$1
-make_map=$2
-read_map=$3
+program=$(realpath "$1")
+make_map=$(realpath "$2")
+read_map=$(realpath "$3")
 work=$(mktemp -d)
 [ -n "${KEEP_WORK:-}" ] || trap 'rm -rf "$work"' EXIT
 "$make_map" "$work/plan.qza" 12
@@ -21,7 +21,8 @@ export QT_QPA_PLATFORM=xcb TESSALY="$work/"
 cd "$work"
 "$program" "$work/plan.qza" &
 pid=$!
-frame=$(xdotool search --sync --onlyvisible --limit 1 --name 'Tessaly' | head -n 1)
+# A program that never shows its window fails the test instead of holding it.
+frame=$(timeout 60 xdotool search --sync --onlyvisible --limit 1 --name 'Tessaly' | head -n 1)
 sleep 2
 import -window root "$work/map.png"
 xdotool windowfocus --sync "$frame"
@@ -46,7 +47,7 @@ import -window root "$work/drawn.png"
 # File > Save As: the dialog opens; the new name is typed and confirmed with Enter.
 xdotool windowfocus --sync "$frame"
 xdotool key --delay 300 alt+f a
-dialog=$(xdotool search --sync --onlyvisible --limit 1 --name '^Save As$' | head -n 1)
+dialog=$(timeout 60 xdotool search --sync --onlyvisible --limit 1 --name '^Save As$' | head -n 1)
 sleep 1
 xdotool windowfocus --sync "$dialog"
 xdotool key ctrl+a

@@ -9,6 +9,7 @@
 #include "platform/win/Help.h"
 #include "platform/win/Input.h"
 #include "platform/win/Message.h"
+#include "platform/win/MessageBox.h"
 #include "platform/win/Window.h"
 
 namespace {
@@ -65,6 +66,30 @@ TEST_F(Help, TheFilterAnswersF1InDialogsAndMenus) {
     }
     removeHelpHook();
     currentHelpContext = 0;
+}
+
+TEST_F(Help, F1InAMessageBoxOverADialogOpensTheDialogsTopic) {
+    HWND owner = CreateWindow("STATIC", "", WS_POPUP, 0, 0, 100, 50, 0, 0, 1, nullptr);
+    installHelpHook(owner, 1);
+    const int16_t previous = setHelpContext(5040);
+    win::clearHelpCalls();
+    guitest::onNextModalLoop([](HWND) {
+        guitest::key(VK_F1);
+        guitest::key(VK_RETURN);
+    });
+    // A real box, whose modal loop the filter watches.
+    MessageBoxService* scripted = setMessageBoxService(&win::windowedMessageBoxes());
+    EXPECT_EQ(MessageBox(owner, "Text", "Caption", MB_OK), IDOK);
+    setMessageBoxService(scripted);
+    removeHelpHook();
+    setHelpContext(previous);
+    DestroyWindow(owner);
+    ASSERT_EQ(win::helpCalls().size(), 1u);
+    EXPECT_EQ(win::helpCalls()[0].hwnd, owner);
+    EXPECT_EQ(win::helpCalls()[0].command, HELP_CONTEXT);
+    EXPECT_EQ(win::helpCalls()[0].data, 5040u);
+    // F1 reports nothing when the help file is missing.
+    EXPECT_TRUE(boxes.shown.empty());
 }
 
 TEST_F(Help, AHelpButtonThatFindsNoHelpFileReports4001) {

@@ -3,7 +3,9 @@
 // the printer read again when the Windows settings change, closing and quitting with the
 // save question, the status line on two screen heights, F1 in an open menu, the first map
 // from the command line, a first map window that cannot be made, a new map that cannot be
-// made, a recent file reopened through the lower-cased list, and what the frame shows: its
+// made, a recent file reopened through the lower-cased list, the recent-file items and their
+// labels, a start from a settings file of hostile values, the prompts of disabled tool-bar
+// buttons, a change of WIN.INI heard by the main window, and what the frame shows: its
 // grey client area and tool bar and the map windows' icon.
 #include "FrameTestSupport.h"
 
@@ -13,10 +15,12 @@
 #include "frame/HelpSystem.h"
 #include "frame/KelvoModel.h"
 #include "frame/KelvoView.h"
+#include "frame/RecentFileLabel.h"
 #include "frame/StatusBar.h"
 #include "frame/ToolBar.h"
 #include "model/WfFreeText.h"
 #include "model/WfWorkflow.h"
+#include "platform/base/Profile.h"
 #include "platform/base/VirtualKeys.h"
 #include "platform/testing/Snapshot.h"
 #include "platform/views/VMdiClient.h"
@@ -24,15 +28,18 @@
 #include "platform/views/VNotifier.h"
 #include "platform/win/Help.h"
 #include "platform/win/Icon.h"
+#include "platform/win/Input.h"
 #include "platform/win/Menu.h"
 #include "platform/win/Message.h"
 #include "platform/win/Printing.h"
 #include "platform/win/Testing.h"
 #include "platform/win/WinGdi.h"
+#include "platform/win/WinIni.h"
 #include "platform/win/Window.h"
 #include "reports/MapPrinter.h"
 
 #include <cstddef>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <set>
@@ -416,7 +423,7 @@ TEST_F(MainWindow, AMapFromTheCommandLineIsCheckedComputedAndListed) {
     std::string lower = path;
     for (char& ch : lower)
         ch = char(std::tolower(static_cast<unsigned char>(ch)));
-    EXPECT_EQ(std::string(label), "&1. " + lower);
+    EXPECT_EQ(std::string(label), recentFileLabel(1, lower.c_str()));
 }
 
 TEST_F(MainWindow, AFirstMapWindowThatCannotBeMadeLeavesNoMapBehind) {
@@ -493,6 +500,142 @@ TEST_F(MainWindow, TheFrameShowsItsGreysAndTheMapWindowsItsIcon) {
     HWND bar = view->toolBar->hwnd();
     GetClientRect(bar, &r);
     EXPECT_EQ(guitest::pixel(bar, r.right - 10, r.bottom / 2), 0x7F7F7Fu);
+}
+
+TEST(RecentFiles, ALabelKeepsTheFirstAndLastFolderOfALongPath) {
+    const struct {
+        int number;
+        const char* path;
+        const char* label;
+    } cases[] = {
+        {1, "c:\\maps\\project\\sub\\file.qza", "&1. c:\\maps\\...\\sub\\file.qza"},
+        {2, "c:\\maps\\file.qza", "&2. c:\\maps\\file.qza"},
+        {3, "c:\\a\\b\\x.qza", "&3. c:\\a\\b\\x.qza"},
+        {4, "c:\\a\\b\\c\\x.qza", "&4. c:\\a\\...\\c\\x.qza"},
+        {1, "/home/ann/maps/sub/plan.qza", "&1. /home/.../sub/plan.qza"},
+        {1, "/tmp/plan.qza", "&1. /tmp/plan.qza"},
+        {1, "plan.qza", "&1. plan.qza"},
+        // A component longer than a DOS name is cut to twelve characters.
+        {1, "c:\\averyveryverylongname\\x\\lastcomponent99\\f.qza",
+         "&1. c:\\averyveryver\\...\\lastcomponen\\f.qza"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(recentFileLabel(c.number, c.path), c.label) << c.path;
+}
+
+TEST_F(MainWindow, AFifthRecentFileTakesTheOldestOutOfBothFileMenus) {
+    start();
+    const auto recentItems = [&](VMenu* menu) {
+        std::vector<std::string> labels;
+        HMENU file = GetSubMenu(menu->handle(), 0);
+        for (int i = 0; i < GetMenuItemCount(file); ++i) {
+            const UINT id = GetMenuItemID(file, i);
+            char text[300] = "";
+            if (id >= 192 && id < 196 && GetMenuString(file, id, text, sizeof text, MF_BYCOMMAND))
+                labels.push_back(text);
+        }
+        return labels;
+    };
+    const char* const files[] = {"c:\\a.qza", "c:\\b.qza", "c:\\c.qza", "c:\\d.qza",
+                                 "c:\\maps\\project\\sub\\e.qza"};
+    for (const char* f : files) {
+        model->addRecentFile(f);
+        view->rebuildRecentFiles();
+    }
+    const std::vector<std::string> expected{"&1. c:\\maps\\...\\sub\\e.qza", "&2. c:\\d.qza",
+                                            "&3. c:\\c.qza", "&4. c:\\b.qza"};
+    EXPECT_EQ(recentItems(view->mainMenu), expected);
+    EXPECT_EQ(recentItems(view->mdiMenu), expected);
+    // Behind Exit, after a separator, in both menus.
+    for (VMenu* menu : {view->mainMenu, view->mdiMenu}) {
+        HMENU file = GetSubMenu(menu->handle(), 0);
+        const int n = GetMenuItemCount(file);
+        EXPECT_EQ(GetMenuItemID(file, n - 6), 191u);
+        EXPECT_EQ(GetMenuState(file, UINT(n - 5), MF_BYPOSITION) & MF_SEPARATOR,
+                  UINT(MF_SEPARATOR));
+    }
+    EXPECT_EQ(setting("LastFiles"), "4");
+}
+
+TEST_F(MainWindow, AStartFromASettingsFileOfHostileValuesOpensWithTheValuesHeld) {
+    // Lines another program could have slipped in, then a section of another program.
+    writeSettings("MapAuthor=Ann\nno equals sign here\n=nameless\nHoursPerDay=0\n"
+                  "AppRect=99999,-99999,70000,5,9,9\nIconBar=Middle\nIconBarSet=" +
+                  std::string(300, 'x') + "\nFontFace=" + std::string(300, 'F') +
+                  "\nFontSize=5000\nTextFontSize=-4\nFontCharSet=300\nTopMargin=-50\n"
+                  "StatusBar=ON\nLastFiles=1000\n"
+                  "LastFile1=c:\\a.qza\nLastFile2=c:\\b.qza\nLastFile3=c:\\c.qza\n"
+                  "LastFile4=c:\\d.qza\nLastFile5=c:\\e.qza\n[Other]\nStatusBar=OFF\n"
+                  "IconBar=Left\n");
+    start();
+    // The program opens normally: its map, its bars, its menus.
+    ASSERT_EQ(maps().size(), 1u);
+    ASSERT_NE(view->toolBar, nullptr);
+    EXPECT_EQ(view->toolBar->position(), ToolBar::Top);
+    EXPECT_NE(view->statusBar, nullptr);
+    EXPECT_EQ(view->toolBar->buttonCount(), 20);
+    // Only the margin held to the page is reported.
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, "Margin Selection must be between 0 and 3 inches");
+    EXPECT_EQ(AppSettings.TopMargin, 0.0f);
+    EXPECT_EQ(AppSettings.HoursPerDay, 1);
+    EXPECT_EQ(std::strlen(AppSettings.IconBarSet), 79u);
+    EXPECT_EQ(model->workflowFont.size, 8);
+    EXPECT_EQ(model->workflowFont.charSet, 1);
+    EXPECT_EQ(model->textFont.size, 12);
+    EXPECT_EQ(model->MapAuthor.str(), "Ann");
+    EXPECT_EQ(maps()[0]->businessProcess()->mapAuthor.str(), "Ann");
+    EXPECT_EQ(model->recentFiles.count(), 4);
+    for (int16_t id = 192; id < 196; ++id)
+        EXPECT_NE(view->commandLabel(id), nullptr) << id;
+    EXPECT_EQ(view->commandLabel(196), nullptr);
+    view.reset();
+    // What goes back into the file fits its fields.
+    EXPECT_EQ(setting("IconBarSet"), std::string(79, 'x'));
+    EXPECT_EQ(setting("HoursPerDay"), "0");
+    EXPECT_EQ(setting("LastFiles"), "1000"); // written only when the list changes
+}
+
+TEST_F(MainWindow, ADisabledToolBarButtonShowsItsPromptWhileTheMouseRestsOnIt) {
+    start();
+    view->closeCommand();
+    guitest::pump();
+    ASSERT_TRUE(maps().empty());
+    ASSERT_FALSE(enabledButton(1));
+    guitest::expose(view->hwnd());
+    HWND bar = view->toolBar->hwnd();
+    int16_t x = 0, y = 0, w = 0, h = 0;
+    view->toolBar->button(1)->getRel(&x, &y, &w, &h);
+    POINT p{int16_t(x + 5), int16_t(y + 5)};
+    ClientToScreen(bar, &p);
+    SetCursorPos(p.x, p.y);
+    // A disabled button receives no mouse messages: the bar passes the entry on.
+    guitest::mouseMove(bar, x + 5, y + 5);
+    guitest::pump();
+    EXPECT_TRUE(view->toolBar->button(1)->hovering());
+    guitest::pumpFor(120);
+    EXPECT_EQ(view->statusText.str(), "");
+    guitest::pumpFor(250);
+    EXPECT_EQ(view->statusText.str(), "Save the current map");
+    SetCursorPos(0, 0);
+    guitest::pumpFor(250);
+    EXPECT_FALSE(view->toolBar->button(1)->hovering());
+    EXPECT_EQ(view->statusText.str(), "");
+}
+
+TEST_F(MainWindow, AWriteOfTheWindowsSectionOfWinIniReachesTheMainWindow) {
+    printing::setAvailabilityForTesting(printing::Availability::None);
+    start();
+    EXPECT_EQ(view->isCommandEnabled(141), 0);
+    win::announceWinIniChanges();
+    printing::setAvailabilityForTesting(printing::Availability::FileOnly);
+    ASSERT_TRUE(WriteProfileString("windows", "Beep", "yes"));
+    guitest::pump();
+    EXPECT_EQ(view->isCommandEnabled(141), 1);
+    EXPECT_TRUE(enabledButton(2));
+    // A map window's popup title shows the map's own status text.
+    SendMessage(view->hwnd(), WM_MENUSELECT, 0, LPARAM(MAKELONG(MF_POPUP, 0)));
+    EXPECT_EQ(view->statusText.str(), maps()[0]->statusText());
 }
 
 } // namespace

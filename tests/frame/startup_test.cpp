@@ -1,13 +1,19 @@
 // The program's entry: the in-place split of a command line, the arguments of the process,
-// the map file among them, the messages an MDI child passes on, and the end of the program
-// when the controls library is missing.
+// the map file among them, the messages an MDI child passes on, the whole run from the
+// entry to File > Exit with the 3-D look's calls, and the end of the program when the
+// controls library is missing.
 #include "FrameTestSupport.h"
 
+#include "frame/HelpSystem.h"
 #include "frame/StartUp.h"
+#include "platform/base/Resources.h"
+#include "platform/views/VTimer.h"
 #include "platform/win/Ctl3d.h"
+#include "platform/win/Message.h"
 #include "platform/win/Module.h"
 #include "platform/win/Window.h"
 
+#include <cctype>
 #include <cstring>
 #include <vector>
 
@@ -48,7 +54,10 @@ TEST(CommandLine, IsSplitAtWhiteSpaceWithoutQuoting) {
         EXPECT_EQ(split(c.line.c_str()), c.argv) << c.name;
 }
 
-TEST(CommandLine, TheMapFileIsTheFirstArgumentNotBeginningWithASlash) {
+TEST_F(StartUp, TheMapFileIsTheFirstArgumentNotBeginningWithASlash) {
+    // An absolute path begins with a slash too: an existing file is a map, a folder is not.
+    const std::string file = folder + "plan.qza";
+    std::ofstream(file) << "x";
     const struct {
         const char* name;
         std::vector<const char*> argv;
@@ -59,6 +68,8 @@ TEST(CommandLine, TheMapFileIsTheFirstArgumentNotBeginningWithASlash) {
         {"slash_then_file", {"quelmaro", "/x", "a.qza"}, "a.qza"},
         {"two_slashes", {"quelmaro", "/x", "/y"}, nullptr},
         {"empty_counts", {"quelmaro", "", "a.qza"}, ""},
+        {"existing_absolute_file", {"quelmaro", "/no/such/option", file.c_str()}, file.c_str()},
+        {"folder_is_no_map", {"quelmaro", folder.c_str(), "b.qza"}, "b.qza"},
     };
     for (const auto& c : cases) {
         std::vector<char*> argv;
@@ -111,6 +122,63 @@ TEST_F(StartUp, WithoutTheControlsLibraryTheProgramEndsSilentlyWithZero) {
     EXPECT_TRUE(boxes.shown.empty());
     EXPECT_EQ(win::ctl3dCalls().registrations, registrations);
     EXPECT_FALSE(std::filesystem::exists(settingsPath()));
+}
+
+// Chooses File > Exit of the main window once the program's message loop runs.
+class ExitWhenRunning : public VObject {
+public:
+    void tick(VTimer* timer) {
+        if (!helpOwnerWindow || !IsWindow(helpOwnerWindow))
+            return;
+        timer->stop();
+        unregisteredWhileRunning = win::ctl3dCalls().unregistrations;
+        PostMessage(helpOwnerWindow, WM_COMMAND, 191, 0);
+    }
+    int unregisteredWhileRunning{-1};
+};
+
+TEST_F(StartUp, TheProgramOpensTheMapOfItsCommandLineAndEndsThroughExit) {
+    WfBusProcess map("Plan", nullptr);
+    const std::string path = folder + "Plan.qza";
+    ASSERT_TRUE(writeMapFile(map, path));
+    std::string lower = path;
+    for (char& ch : lower)
+        ch = char(std::tolower(static_cast<unsigned char>(ch)));
+    const struct {
+        const char* name;
+        bool registrationFails, subclassingFails;
+        int subclassings, unregisteredWhileRunning, unregistered;
+    } cases[] = {
+        {"three_d_look", false, false, 1, 0, 1},
+        {"subclassing_fails", false, true, 1, 1, 1}, // unregistered at once, not again
+        {"registration_fails", true, false, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        AppSettings = AppSettingsRecord{};
+        std::filesystem::remove(settingsPath());
+        win::failCtl3dForTesting(c.registrationFails, c.subclassingFails);
+        const win::Ctl3dCalls before = win::ctl3dCalls();
+        helpOwnerWindow = 0;
+        ExitWhenRunning exit;
+        VTimer timer(&exit, &ExitWhenRunning::tick);
+        ASSERT_TRUE(timer.start(20));
+        // An option before the map; nothing groups the words of a command line.
+        std::string line = "/x " + path;
+        EXPECT_EQ(quelmaro::WinMain(PROGRAM_INSTANCE, 0, line.data(), 1), 0) << c.name;
+        win::failCtl3dForTesting(false, false);
+        const win::Ctl3dCalls& after = win::ctl3dCalls();
+        EXPECT_EQ(after.registrations - before.registrations, 1) << c.name;
+        EXPECT_EQ(after.subclassings - before.subclassings, c.subclassings) << c.name;
+        EXPECT_EQ(exit.unregisteredWhileRunning - before.unregistrations,
+                  c.unregisteredWhileRunning)
+            << c.name;
+        EXPECT_EQ(after.unregistrations - before.unregistrations, c.unregistered) << c.name;
+        EXPECT_EQ(win::moduleUsage("MCL.DLL"), 0) << c.name;
+        EXPECT_TRUE(boxes.shown.empty()) << c.name;
+        // The map was opened (it heads the recent files) and the window settings written.
+        EXPECT_EQ(setting("LastFile1"), lower) << c.name;
+        EXPECT_EQ(setting("AppMaximized"), "TRUE") << c.name;
+    }
 }
 
 TEST(Modules, BuiltInLibrariesLoadByNameOnly) {
