@@ -350,17 +350,16 @@ void startFrom(const PRINTDLG* pd, DialogState& st) {
 // are written in place, so its handles stay valid.
 bool answer(PRINTDLG* pd, const DialogState& st, bool isDefault) {
     printing::Printer p = st.list[size_t(st.printer)];
-    pd->hDevMode = printing::writeDevMode(pd->hDevMode, st.mode);
     if ((pd->Flags & PD_PRINTTOFILE) && !(pd->Flags & PD_PRINTSETUP))
         p.port = "FILE:";
-    HGLOBAL names = printing::makeDevNames(p, isDefault);
-    if (pd->hDevNames)
-        GlobalFree(pd->hDevNames);
-    pd->hDevNames = names;
-    if (!pd->hDevMode || !pd->hDevNames) {
+    HGLOBAL mode = printing::writeDevMode(pd->hDevMode, st.mode);
+    HGLOBAL names = mode ? printing::writeDevNames(pd->hDevNames, p, isDefault) : 0;
+    if (!mode || !names) {
         lastError = CDERR_INITIALIZATION;
         return false;
     }
+    pd->hDevMode = mode;
+    pd->hDevNames = names;
     pd->hDC = 0;
     if (pd->Flags & (PD_RETURNDC | PD_RETURNIC)) {
         auto create = (pd->Flags & PD_RETURNDC) ? CreateDC : CreateIC;

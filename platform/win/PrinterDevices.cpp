@@ -442,8 +442,15 @@ int findPrinter(const char* device) {
 }
 
 HGLOBAL makeDevNames(const Printer& p, bool isDefault) {
+    return writeDevNames(0, p, isDefault);
+}
+
+HGLOBAL writeDevNames(HGLOBAL block, const Printer& p, bool isDefault) {
     DWORD size = DWORD(sizeof(DEVNAMES) + p.driver.size() + p.device.size() + p.port.size() + 3);
-    HGLOBAL block = GlobalAlloc(GHND, size);
+    if (block && GlobalSize(block) != size)
+        block = GlobalReAlloc(block, size, GMEM_MOVEABLE);
+    else if (!block)
+        block = GlobalAlloc(GHND, size);
     auto* bytes = static_cast<uint8_t*>(GlobalLock(block));
     if (!bytes)
         return 0;

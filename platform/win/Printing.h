@@ -123,7 +123,8 @@ constexpr int16_t IDC_COPIES = 1154;
 
 // Shows the print dialog (or, with PD_PRINTSETUP, the setup dialog), or with
 // PD_RETURNDEFAULT hands out the default printer's blocks without showing anything. 0 when
-// cancelled or when there is no printer. Blocks given in are freed when replaced.
+// cancelled or when there is no printer. Blocks given in are rewritten in place: their handles
+// stay.
 BOOL PrintDlg(PRINTDLG* pd);
 // Why the last PrintDlg returned 0: 0 when the user cancelled.
 DWORD CommDlgExtendedError();

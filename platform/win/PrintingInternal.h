@@ -16,6 +16,8 @@ DEVMODE defaultDevMode(const Printer& printer);
 // Writes the record into the block (resized to it), or into a new block when there is none;
 // the block, 0 when memory runs out.
 HGLOBAL writeDevMode(HGLOBAL block, const DEVMODE& mode);
+// The same for a device names block naming the printer.
+HGLOBAL writeDevNames(HGLOBAL block, const Printer& printer, bool isDefault);
 // Asks the user for the file a document goes to ("Print To File"); empty when cancelled.
 std::string askPrintFile(const std::string& documentName);
 

@@ -453,7 +453,7 @@ TEST_F(PrintDialogTest, TheSetupDialogWritesIntoTheBlocksItWasGiven) {
     PRINTDLG pd;
     pd.Flags = PD_RETURNDEFAULT;
     ASSERT_TRUE(PrintDlg(&pd));
-    HGLOBAL mode = pd.hDevMode;
+    HGLOBAL mode = pd.hDevMode, names = pd.hDevNames;
     int live = globalMemory::liveBlocks();
     pd.Flags = PD_PRINTSETUP;
     guitest::onNextModalLoop([](HWND setup) {
@@ -461,7 +461,9 @@ TEST_F(PrintDialogTest, TheSetupDialogWritesIntoTheBlocksItWasGiven) {
         guitest::key(VK_RETURN);
     });
     ASSERT_TRUE(PrintDlg(&pd));
+    // The caller's handles stay valid: it may free them itself.
     EXPECT_EQ(pd.hDevMode, mode);
+    EXPECT_EQ(pd.hDevNames, names);
     EXPECT_EQ(globalMemory::liveBlocks(), live);
     DEVMODE m;
     ASSERT_TRUE(printing::readDevMode(pd.hDevMode, m));
