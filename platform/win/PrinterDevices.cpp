@@ -266,10 +266,11 @@ private:
     bool writesFile() const { return isFilePrinter(printer) || hasFilePort(output.c_str()); }
 
     // The parts of the page drawn on: in bands of rows, the runs of columns that hold a pixel
-    // that is not white, short gaps joined. Only these reach the printer, so a sparse page
-    // costs little to compress.
+    // that is not white, short gaps joined, with a white margin. Only these reach the printer,
+    // so a sparse page costs little to compress; the margin keeps a viewer that draws every
+    // image at least one screen pixel wide from showing a lone hairline as a heavy bar.
     std::vector<QRect> drawnParts() const {
-        constexpr int kBand = 64, kGap = 48;
+        constexpr int kBand = 64, kGap = 48, kMargin = 8; // kMargin <= kGap / 2: no overlap
         std::vector<QRect> parts;
         if (page.isNull())
             return parts;
@@ -298,7 +299,8 @@ private:
                 for (; x < width && x - last <= kGap; ++x)
                     if (used[size_t(x)])
                         last = x;
-                parts.push_back(QRect(QPoint(first, y0), QPoint(last, y1 - 1)));
+                parts.push_back(QRect(QPoint(std::max(0, first - kMargin), y0),
+                                      QPoint(std::min(width - 1, last + kMargin), y1 - 1)));
             }
         }
         return parts;
