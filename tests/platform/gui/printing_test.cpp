@@ -11,6 +11,7 @@
 #include "platform/win/Dialog.h"
 #include "platform/win/Printing.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -197,6 +198,41 @@ TEST_F(PrintingTest, APrintedDocumentIsAPdfWithItsPagesAndTexts) {
     double h12 = wordHeight(printed, "Twelve"), h24 = wordHeight(printed, "Second");
     EXPECT_NEAR(h24 / h12, 2.0, 0.1);
     EXPECT_NEAR(h12, 12.0 * 1.15, 1.0);
+}
+
+// The darkest grey of a column or a row of a page rendered at 60 pixels per inch.
+int darkest(const std::string& pdf, int at, bool column) {
+    std::string pgm = run("pdftoppm -r 60 -gray -f 1 -l 1 '" + pdf + "' 2>/dev/null");
+    int width = 0, height = 0, depth = 0, used = 0;
+    if (std::sscanf(pgm.c_str(), "P5 %d %d %d%n", &width, &height, &depth, &used) != 3)
+        return -1;
+    const auto* pixels = reinterpret_cast<const unsigned char*>(pgm.data() + used + 1);
+    if (pgm.size() < size_t(used + 1 + width * height))
+        return -1;
+    int least = 255;
+    for (int i = 0; i < (column ? height : width); ++i)
+        least = std::min<int>(least, column ? pixels[i * width + at] : pixels[at * width + i]);
+    return least;
+}
+
+TEST_F(PrintingTest, ALoneHairlineShowsAsThinAsAnyOther) {
+    if (!havePdfTools())
+        GTEST_SKIP() << "poppler-utils is not installed";
+    HDC dc = pdfPrinter();
+    ASSERT_GT(StartDoc(dc, nullptr), 0);
+    // One printer pixel wide: a rule across the page and a line down it, alone in its rows.
+    MoveTo(dc, 300, 300);
+    LineTo(dc, 2250, 300);
+    MoveTo(dc, 1200, 600);
+    LineTo(dc, 1200, 3000);
+    EXPECT_GT(EndPage(dc), 0);
+    EXPECT_GT(EndDoc(dc), 0);
+    DeleteDC(dc);
+    int across = darkest(printed, 300 * 60 / 300, false);
+    int down = darkest(printed, 1200 * 60 / 300, true);
+    ASSERT_GE(across, 0);
+    EXPECT_LT(across, 255);
+    EXPECT_GT(down, 96) << "across " << across;
 }
 
 TEST_F(PrintingTest, ADocumentWithoutPagesWritesNothing) {
