@@ -69,13 +69,13 @@ HGLOBAL setupTemplate() {
               "Specific &Printer:")
         .item(COMBOBOX, IDC_QUALITY, CBS_DROPDOWNLIST | WS_VSCROLL | WS_GROUP | TAB, 24, 50, 174,
               60, "")
-        .item(BUTTON, 1073, BS_GROUPBOX, 6, 72, 90, 44, "Orientation")
-        .item(BUTTON, IDC_RANGE_ALL, BS_AUTORADIOBUTTON | WS_GROUP | TAB, 12, 84, 76, 12,
+        .item(BUTTON, 1073, BS_GROUPBOX, 6, 72, 78, 44, "Orientation")
+        .item(BUTTON, IDC_RANGE_ALL, BS_AUTORADIOBUTTON | WS_GROUP | TAB, 12, 84, 66, 12,
               "Po&rtrait")
-        .item(BUTTON, IDC_RANGE_SELECTION, BS_AUTORADIOBUTTON, 12, 98, 76, 12, "&Landscape")
-        .item(BUTTON, 1074, BS_GROUPBOX, 102, 72, 100, 44, "Paper")
-        .item(STATIC, 1089, SS_LEFT, 108, 86, 20, 8, "Si&ze:")
-        .item(COMBOBOX, IDC_PAPER, CBS_DROPDOWNLIST | WS_VSCROLL | WS_GROUP | TAB, 130, 84, 66, 50,
+        .item(BUTTON, IDC_RANGE_SELECTION, BS_AUTORADIOBUTTON, 12, 98, 66, 12, "&Landscape")
+        .item(BUTTON, 1074, BS_GROUPBOX, 90, 72, 112, 44, "Paper")
+        .item(STATIC, 1089, SS_LEFT, 96, 83, 40, 8, "Si&ze:")
+        .item(COMBOBOX, IDC_PAPER, CBS_DROPDOWNLIST | WS_VSCROLL | WS_GROUP | TAB, 96, 94, 100, 50,
               "")
         .item(BUTTON, IDOK, BS_DEFPUSHBUTTON | WS_GROUP | TAB, 208, 6, 50, 14, "OK")
         .item(BUTTON, IDCANCEL, BS_PUSHBUTTON | TAB, 208, 24, 50, 14, "Cancel")
