@@ -546,6 +546,25 @@ TEST_F(PrintTest, CancelInTheAbortBoxEndsTheJobWithNoFurtherPage) {
     EXPECT_TRUE(IsWindowEnabled(app->hwnd()));
 }
 
+TEST_F(PrintTest, CancelDuringAReportDropsItsPagesAndTheReportRunsToItsEnd) {
+    openSpread();
+    MapPrinter printer(app.get());
+    pagesEnded.clear();
+    printing::setPageEndHookForTesting(cancelOnFirstPage);
+    int before = printing::pagesPrinted();
+    answerPrintDialog();
+    // The summary takes three pages; its writing goes on after the cancel, printing nothing.
+    EXPECT_EQ(printer.printReport(view, REPORT_SUMMARY), 1);
+    ASSERT_FALSE(pagesEnded.empty());
+    EXPECT_EQ(pagesEnded.front(), 1);
+    EXPECT_EQ(printing::pagesPrinted(), before);
+    EXPECT_FALSE(std::ifstream(out).good());
+    EXPECT_EQ(FindWindow(nullptr, "Abort Print Job!"), 0);
+    EXPECT_TRUE(IsWindowEnabled(app->hwnd()));
+    // The printer is as it was before the report.
+    EXPECT_EQ(printer.horzRes, 3300);
+}
+
 TEST_F(PrintTest, TheAbortBoxCancelsOnceAndCloseActsAsCancel) {
     LPrintAbort box("Print", "Printing ORDER.QZA", nullptr, app.get());
     EXPECT_EQ(LPrintAbort::isAborted(), 0);
