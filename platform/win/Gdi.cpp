@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 
 namespace gdi {
 
@@ -36,37 +37,38 @@ std::array<std::vector<std::unique_ptr<Object>>, 6>& tables() {
     return t;
 }
 
-// No slot of a table below this index is free: a new object takes the lowest free slot, and
-// pens and brushes come and go with every shape drawn while fonts and bitmaps stay.
-std::array<size_t, 6>& firstFree() {
-    static std::array<size_t, 6> f{1, 1, 1, 1, 1, 1};
+// The free slots of each table, as a heap with the lowest on top: a new object takes the
+// lowest free slot, found at once however many objects (a map's fonts) stay alive while
+// pens and brushes come and go with every shape drawn.
+std::array<std::vector<size_t>, 6>& freeSlots() {
+    static std::array<std::vector<size_t>, 6> f;
     return f;
 }
 
 HGDIOBJ addObject(Kind kind, std::unique_ptr<Object> obj) {
     auto& table = tables()[size_t(kind)];
-    size_t& from = firstFree()[size_t(kind)];
+    auto& free = freeSlots()[size_t(kind)];
     if (table.empty())
         table.emplace_back(); // index 0 is never a handle
-    for (size_t i = std::max<size_t>(from, 1); i < table.size(); ++i) {
-        if (!table[i]) {
-            table[i] = std::move(obj);
-            from = i + 1;
-            return HGDIOBJ((uint16_t(kind) << 12) | i);
-        }
+    if (!free.empty()) {
+        std::pop_heap(free.begin(), free.end(), std::greater<>());
+        const size_t i = free.back();
+        free.pop_back();
+        table[i] = std::move(obj);
+        return HGDIOBJ((uint16_t(kind) << 12) | i);
     }
-    from = table.size();
     if (table.size() > kIndexMask)
         return 0;
     table.push_back(std::move(obj));
-    from = table.size();
     return HGDIOBJ((uint16_t(kind) << 12) | (table.size() - 1));
 }
 
 void removeObject(HGDIOBJ h) {
     const size_t kind = size_t(kindOf(h)), i = h & kIndexMask;
     tables()[kind][i].reset();
-    firstFree()[kind] = std::min(firstFree()[kind], i);
+    auto& free = freeSlots()[kind];
+    free.push_back(i);
+    std::push_heap(free.begin(), free.end(), std::greater<>());
 }
 
 Object* object(HGDIOBJ h, Kind kind) {

@@ -116,6 +116,29 @@ TEST(GdiSpans, LinesDrawnUpwardsAndBackwardsCoverTheirPixels) {
     }
 }
 
+// Handles are the lowest free slots, however objects come and go.
+TEST(GdiObjects, ANewObjectTakesTheLowestFreeSlot) {
+    std::vector<HPEN> pens;
+    for (int i = 0; i < 6; ++i)
+        pens.push_back(CreatePen(PS_SOLID, 0, COLORREF(i)));
+    DeleteObject(pens[4]);
+    DeleteObject(pens[1]);
+    DeleteObject(pens[3]);
+    EXPECT_EQ(CreatePen(PS_SOLID, 0, 0), pens[1]);
+    EXPECT_EQ(CreatePen(PS_SOLID, 0, 0), pens[3]);
+    DeleteObject(pens[0]);
+    EXPECT_EQ(CreatePen(PS_SOLID, 0, 0), pens[0]);
+    EXPECT_EQ(CreatePen(PS_SOLID, 0, 0), pens[4]);
+    // A brush takes a slot of its own table.
+    HBRUSH brush = CreateSolidBrush(0);
+    DeleteObject(pens[5]);
+    EXPECT_EQ(CreatePen(PS_SOLID, 0, 0), pens[5]);
+    for (HPEN p : pens)
+        EXPECT_TRUE(DeleteObject(p));
+    EXPECT_FALSE(DeleteObject(pens[2])); // gone already
+    DeleteObject(brush);
+}
+
 // A white image with a context on it.
 struct Canvas {
     explicit Canvas(int w = 160, int h = 120) : image(w, h, QImage::Format_RGB32) {
