@@ -137,9 +137,10 @@ WorkflowDlg::~WorkflowDlg() {
     for (VTextBox* label : definitionLabels)
         if (label && label->getBackground() == backgroundBrush)
             label->setBackground(nullptr);
-    for (VTextBox* text : valueComputedTexts)
-        if (text && text->getBackground() == backgroundBrush)
-            text->setBackground(nullptr);
+    for (VTextBox** texts : {timeComputedTexts, valueComputedTexts})
+        for (int16_t row = 0; row < WORKFLOW_ROW_COUNT; ++row)
+            if (texts[row] && texts[row]->getBackground() == backgroundBrush)
+                texts[row]->setBackground(nullptr);
     if (valueLabels[ROW_ACCEPTANCE])
         valueLabels[ROW_ACCEPTANCE]->setBackground(nullptr);
     delete backgroundBrush;

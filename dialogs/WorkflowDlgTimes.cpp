@@ -16,6 +16,7 @@
 #include "platform/views/VRadioButton.h"
 #include "platform/views/VReport.h"
 #include "platform/views/VTextBox.h"
+#include "platform/win/WinGdi.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ constexpr const char* ENTERED_MARK = "\xBB";
 constexpr int16_t MOST_DAYS = 999;
 constexpr int16_t HIGHLIGHT_COLOR = 8; // red
 constexpr int16_t HIGHLIGHT_WIDTH = 2;
+constexpr uint32_t DARK_BLUE = RGB(0, 0, 127);
 
 enum TimeError : int16_t { TIME_OK = 0, TIME_UNREADABLE = 1, TIME_TOO_MANY_DAYS = 2 };
 
@@ -97,8 +99,12 @@ void WorkflowDlg::buildCycleTimesPage() {
     for (SpinBox* spin : timeSpins)
         spin->setFont(dialogFont.get());
     timeNoteText->setFont(dialogFont.get());
-    for (VTextBox* text : timeComputedTexts)
+    for (VTextBox* text : timeComputedTexts) {
         text->setFont(dialogFont.get());
+        text->setTextColor(DARK_BLUE);
+        text->setBackground(backgroundBrush);
+        text->putText("0:0:0");
+    }
 
     loopPreview = new LoopControl(226, this);
     addToPage(loopPreview, PAGE_CYCLE_TIMES);

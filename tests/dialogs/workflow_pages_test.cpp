@@ -132,6 +132,26 @@ TEST_F(Pages, OpeningOnValuesShowsThePreviewCleared) {
     });
 }
 
+// A computed figure in dark blue on light grey, on both pages that show figures.
+TEST_F(Pages, TheComputedFiguresStandInDarkBlueOnLightGrey) {
+    workflow->cycleTimes.entries[0] = CycleTime(1, 2, 30);
+    workflow->cycleTimes.entries[0].specified = 1;
+    for (auto [page, id] : {std::pair<int16_t, int16_t>{PAGE_CYCLE_TIMES, 588}, {PAGE_VALUES, 816}})
+        run(page, [&, id = id](WorkflowDlg& d) {
+            HWND text = item(d, id);
+            ASSERT_TRUE(IsWindowVisible(text));
+            RECT r;
+            GetClientRect(text, &r);
+            bool blue = false;
+            for (int x = 0; x < r.right; ++x)
+                for (int y = 0; y < r.bottom; ++y)
+                    blue = blue || (guitest::shownPixel(text, x, y) & 0xFFFFFF) == RGB(0, 0, 127);
+            EXPECT_TRUE(blue) << id;
+            EXPECT_EQ(guitest::shownPixel(text, 0, r.bottom - 1) & 0xFFFFFF, RGB(192, 192, 192))
+                << id;
+        });
+}
+
 TEST_F(Pages, TheDialogOpensAtItsTemplateSizeAndAnswersItsKeys) {
     auto dlg = run(PAGE_DEFINITION, [&](WorkflowDlg& d) {
         RECT client;
