@@ -1,5 +1,7 @@
 #include "dialogs/MapCheckBox.h"
 
+#include "platform/win/Window.h"
+
 V_DEFINE_CLASS(MapCheckBox, VCheckBox)
 
 MapCheckBox::MapCheckBox(int16_t id, VWindow* parent) : VCheckBox(id, parent) {
@@ -21,8 +23,8 @@ int16_t MapCheckBox::clearFocus() {
 void MapCheckBox::showBool(bool show, bool update) {
     if (show)
         putText(keptCaption.gets());
-    else
-        getText(&keptCaption);
+    else if (hwnd() && (GetWindowLong(hwnd(), GWL_STYLE) & WS_VISIBLE))
+        getText(&keptCaption); // a box hidden already has only its empty caption left
     VCheckBox::showBool(show, update);
     if (!show)
         putText("");

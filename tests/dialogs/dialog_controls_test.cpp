@@ -298,6 +298,8 @@ TEST_F(Controls, TheCheckBoxTellsOfItsFocusAndHidesItsCaption) {
     box->getText(&caption);
     EXPECT_TRUE(caption.empty()); // no caption, no mnemonic
     EXPECT_EQ(box->keptCaption.str(), "Comput&ed");
+    box->hide(); // hidden twice, it still knows its caption
+    EXPECT_EQ(box->keptCaption.str(), "Comput&ed");
     box->show();
     box->getText(&caption);
     EXPECT_EQ(caption.str(), "Comput&ed");
