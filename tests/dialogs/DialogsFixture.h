@@ -4,6 +4,8 @@
 // catalogs.
 #pragma once
 
+#include "DialogTestSupport.h"
+
 #include "editor/MapLoop.h"
 #include "editor/MapView.h"
 #include "frame/KelvoModel.h"
@@ -14,7 +16,6 @@
 #include "platform/base/MessageBoxService.h"
 #include "platform/mcl/SpinControl.h"
 #include "platform/testing/GuiTest.h"
-#include "platform/testing/Snapshot.h"
 #include "platform/views/VMdiClient.h"
 #include "platform/views/VMdiView.h"
 #include "platform/win/Dialog.h"
@@ -99,11 +100,4 @@ inline void pumpDialog(HWND dialog) {
             TranslateMessage(&m);
             DispatchMessage(&m);
         }
-}
-
-// With TESSALY_SNAPSHOTS naming a folder, the window's picture goes there as name.png.
-inline void snapshotOf(HWND hwnd, const std::string& name) {
-    const char* where = std::getenv("TESSALY_SNAPSHOTS");
-    if (where && *where)
-        guitest::saveSnapshot(hwnd, (std::string(where) + "/" + name + ".png").c_str());
 }

@@ -158,7 +158,7 @@ TEST_F(Defaults, TheDialogOpensAtItsTemplateSizeAndAnswersItsKeys) {
         MapDialogRect(d.hwnd(), &du);
         EXPECT_EQ(client.right, du.right);
         EXPECT_EQ(client.bottom, du.bottom);
-        snapshotOf(d.hwnd(), "defaults");
+        snapshot(d.hwnd(), "defaults");
         HWND first = GetFocus();
         guitest::key(VK_TAB);
         pumpDialog(d.hwnd());
@@ -278,7 +278,7 @@ TEST_F(FontSelection, TheDialogStartsFromTheFontAndGivesItTheChoice) {
             EXPECT_FALSE(IsWindowVisible(GetDlgItem(d, id))) << id;
         EXPECT_TRUE(IsWindowVisible(GetDlgItem(d, FONT_HELP)));
         EXPECT_EQ(dialogItemText(d, FONT_SAMPLE), "AaBbYyZz");
-        snapshotOf(d, "font_dialog");
+        snapshot(d, "font_dialog");
         SetDlgItemText(d, FONT_FACE_LIST, "Liberation Serif");
         SendDlgItemMessage(d, FONT_STYLE_LIST, CB_SETCURSEL, 1, 0);
         SetDlgItemText(d, FONT_SIZE_LIST, "10.5");

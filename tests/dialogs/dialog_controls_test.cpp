@@ -380,7 +380,7 @@ TEST_F(Preview, ADashedQuadrantHasGaps) {
     int solid = count(RGB(0, 0, 0));
     preview->setQuadrant(3, 1, 1, 0, 0, 0);
     int dashed = count(RGB(0, 0, 0));
-    snapshotOf(preview->hwnd(), "preview_dashed");
+    snapshot(preview->hwnd(), "preview_dashed");
     EXPECT_GT(dashed, 0);
     EXPECT_LT(dashed, solid);
 }

@@ -148,7 +148,7 @@ TEST_P(ScriptedRun, TheFieldsAreWhatWasTypedAndChosen) {
         guitest::pickFromList(item(d, 306), 8);
         guitest::repaint(preview);
         repainted = changedPixels(preview, before);
-        snapshotOf(d.hwnd(), ok ? "workflow_scripted_ok" : "workflow_scripted_cancel");
+        snapshot(d.hwnd(), ok ? "workflow_scripted_ok" : "workflow_scripted_cancel");
         clickOn(item(d, ok ? IDOK : IDCANCEL));
     });
     EXPECT_EQ(dlg->status(), ok ? 1 : 0);
@@ -199,7 +199,7 @@ TEST_F(WorkflowDialog, EachStartPageLooksRight) {
         auto dlg = run(page, [page](WorkflowDlg& d) {
             guitest::pump();
             guitest::repaint(d.hwnd());
-            snapshotOf(d.hwnd(), "workflow_page_" + std::to_string(page));
+            snapshot(d.hwnd(), "workflow_page_" + std::to_string(page));
             guitest::key(VK_ESCAPE);
         });
         EXPECT_EQ(dlg->status(), 0);

@@ -544,7 +544,7 @@ TEST_F(Pages, ThePagePicturesAreLoadedOnce) {
             guitest::repaint(item(d, 101));
         EXPECT_LE(d.loadedPageBitmaps(), 8u);
         EXPECT_GE(d.loadedPageBitmaps(), 5u);
-        snapshotOf(d.hwnd(), "workflow_after_switching");
+        snapshot(d.hwnd(), "workflow_after_switching");
     });
 }
 
