@@ -19,7 +19,12 @@ public:
 
 class StaticWidget : public QWidget {
 public:
-    explicit StaticWidget(HWND hwnd) : hwnd(hwnd) { setFocusPolicy(Qt::NoFocus); }
+    explicit StaticWidget(HWND hwnd) : hwnd(hwnd) {
+        setFocusPolicy(Qt::NoFocus);
+        // A static answers HTTRANSPARENT: a click goes to what lies beneath it, such as the
+        // controls of a page inside a frame drawn over them.
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override {

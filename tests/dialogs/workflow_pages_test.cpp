@@ -371,6 +371,31 @@ TEST_F(Pages, TheDefinitionShowsTheWorkflowAndKeepsItsLimits) {
     EXPECT_EQ(workflow->type, WORKFLOW_REQUEST);
 }
 
+// The mouse as the screen delivers it: to the dialog at a point, where the page's frame lies
+// over the page's controls.
+TEST_F(Pages, AClickOnTheDialogReachesTheControlsInsideThePageFrame) {
+    auto at = [](WorkflowDlg& d, int16_t id) {
+        RECT r;
+        GetWindowRect(item(d, id), &r);
+        POINT p{int16_t((r.left + r.right) / 2), int16_t((r.top + r.bottom) / 2)};
+        ScreenToClient(d.hwnd(), &p);
+        return p;
+    };
+    auto dlg = run(PAGE_DEFINITION, [&](WorkflowDlg& d) {
+        POINT offer = at(d, 108);
+        guitest::click(d.hwnd(), offer.x, offer.y);
+        guitest::pump();
+        EXPECT_TRUE(d.offerButton->checked());
+        clickPage(d, PAGE_CYCLE_TIMES);
+        POINT computed = at(d, 584);
+        guitest::click(d.hwnd(), computed.x, computed.y);
+        guitest::pump();
+        EXPECT_FALSE(d.timeComputedChecks[ROW_NEGOTIATION]->checked());
+        EXPECT_TRUE(shown(d, 491));
+    });
+    EXPECT_EQ(dlg->status(), 0);
+}
+
 TEST_F(Pages, LeavingTheDefinitionWritesTheTypeEvenIfTheDialogIsCancelled) {
     auto dlg = run(PAGE_DEFINITION, [&](WorkflowDlg& d) {
         clickOn(item(d, 108));
