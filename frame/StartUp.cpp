@@ -5,6 +5,7 @@
 #include "platform/win/Ctl3d.h"
 #include "platform/win/Mdi.h"
 #include "platform/win/Message.h"
+#include "platform/win/MessageBox.h"
 #include "platform/win/Module.h"
 #include "platform/win/Window.h"
 
@@ -88,6 +89,8 @@ int16_t startProgram(HINSTANCE instance, HINSTANCE previous, int argc, char** ar
     }
     VNotifier& n = notifier();
     n.mainwin(instance, previous, PROGRAM_NAME);
+    // Messages and questions in boxes on the screen, not on standard error.
+    win::installWindowedMessageBoxes();
     n.setMdiChildProc(MakeProcInstance(&MdiChildProc, instance));
     n.setFrameProc(MakeProcInstance(&FrameProc, instance));
     n.setWindowProc(MakeProcInstance(&WindowProc, instance));
