@@ -147,6 +147,15 @@ void BM_ExportComprehensiveCsv(benchmark::State& s) {
 void BM_ExportCycleTimesXls(benchmark::State& s) {
     exportMap(s, ".xls", REPORT_CYCLE_TIMES);
 }
+void BM_ExportCycleTimesWk3(benchmark::State& s) {
+    exportMap(s, ".wk3", REPORT_CYCLE_TIMES);
+}
+void BM_ExportCycleTimesCsv(benchmark::State& s) {
+    exportMap(s, ".csv", REPORT_CYCLE_TIMES);
+}
+void BM_ExportValuesXls(benchmark::State& s) {
+    exportMap(s, ".xls", REPORT_VALUES);
+}
 void BM_ExportValuesWk3(benchmark::State& s) {
     exportMap(s, ".wk3", REPORT_VALUES);
 }
@@ -158,6 +167,9 @@ BENCHMARK(BM_ExportComprehensiveXls)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportComprehensiveWk3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportComprehensiveCsv)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportCycleTimesXls)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportCycleTimesWk3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportCycleTimesCsv)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportValuesXls)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportValuesWk3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportValuesCsv)->Unit(benchmark::kMillisecond);
 BENCHMARK(printMap)->Unit(benchmark::kMillisecond)->Iterations(3);
