@@ -268,10 +268,22 @@ TEST_F(TilingTest, AMapInOneCellPrintsOnePageWhereverTheCellIs) {
     p->primaryId = a->id;
     open(p);
     MapPrinter printer(app.get());
-    // The content starts at the map's origin (0, 0), so the first row and column count.
-    std::vector<std::pair<int, int>> cells = tile(printer);
-    ASSERT_FALSE(cells.empty());
-    EXPECT_EQ(cells.back(), std::make_pair(2, 1));
+    // The cells before it stay empty: one page, numbered 1.
+    std::vector<std::pair<int, int>> expected = {{2, 1}};
+    EXPECT_EQ(tile(printer), expected);
+}
+
+TEST_F(TilingTest, TheContentIsOneRectangleOverAllShapes) {
+    // Shapes in cells (0, 0) and (2, 1) only: every cell their rectangle meets is a page.
+    auto* p = emptyProcess();
+    auto* a = add(*p, "A", 40, 40);
+    a->primary = 1;
+    p->primaryId = a->id;
+    add(*p, "B", 2 * 960 + 300, 720 + 300);
+    open(p);
+    MapPrinter printer(app.get());
+    std::vector<std::pair<int, int>> expected = {{0, 0}, {0, 1}, {1, 0}, {1, 1}, {2, 0}, {2, 1}};
+    EXPECT_EQ(tile(printer), expected);
 }
 
 TEST_F(TilingTest, FifteenPrinterPixelsIntoTheNextColumnDoNotMakeAPage) {
