@@ -449,18 +449,29 @@ TEST_F(PrintTest, PageRangesAndCopies) {
 }
 
 TEST_F(PrintTest, AToPageBeyondTheMapIsCutAndAnEmptyMapPrintsNothing) {
+    if (!havePdfTools())
+        GTEST_SKIP() << "poppler-utils is not installed";
     openSpread();
     MapPrinter printer(app.get());
-    printer.view = view;
     int before = printing::pagesPrinted();
-    answerPrintDialog([](HWND dlg) {
+    // Pages 4 to 4 of the four landscape pages; then Setup makes the job portrait, whose
+    // tiling has two pages: both ends are cut to the last of them.
+    guitest::onNextModalLoop([](HWND dlg) {
         CheckRadioButton(dlg, IDC_RANGE_ALL, IDC_RANGE_PAGES, IDC_RANGE_PAGES);
-        SetDlgItemText(dlg, IDC_FROM_PAGE, "2");
-        SetDlgItemText(dlg, IDC_TO_PAGE, "3");
+        SetDlgItemText(dlg, IDC_FROM_PAGE, "4");
+        SetDlgItemText(dlg, IDC_TO_PAGE, "4");
+        guitest::onNextModalLoop([](HWND setup) {
+            CheckRadioButton(setup, IDC_RANGE_ALL, IDC_RANGE_SELECTION, IDC_RANGE_ALL);
+            guitest::key(VK_RETURN); // OK of the setup dialog
+            guitest::key(VK_RETURN); // OK of the print dialog
+        });
+        guitest::click(GetDlgItem(dlg, IDC_PRINT_SETUP), 4, 4);
     });
-    printer.pageCount = 3;
     EXPECT_EQ(printer.printMap(view), 1);
-    EXPECT_EQ(printing::pagesPrinted() - before, 2);
+    EXPECT_EQ(printer.pageCount, 2);
+    EXPECT_EQ(printing::pagesPrinted() - before, 1);
+    ASSERT_EQ(pdfPages(out), 1);
+    EXPECT_NE(pageText(out, 1).find("Page 2"), std::string::npos);
     delete view;
     view = nullptr;
     std::remove(out.c_str());
