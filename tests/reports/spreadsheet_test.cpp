@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <regex>
 #include <sstream>
 
 namespace {
@@ -188,6 +189,27 @@ TEST_P(SpreadsheetTest, EveryCellIsWhatTheReportWrote) {
         }
     }
     EXPECT_GT(checked, 40);
+}
+
+// What an Excel reader makes of the cell formats: the heading centred, the names of the
+// comprehensive layout bold and its other labels plain, money in the map's currency format.
+TEST_F(ReportTest, AnExcelReaderShowsTheCellFormats) {
+    if (std::system("command -v ssconvert > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "ssconvert (gnumeric) is not installed";
+    SampleMap s = sampleMap();
+    std::strcpy(exportChoice.extension, ".xls");
+    MapReport job(nullptr, nullptr, nullptr, REPORT_COMPREHENSIVE);
+    ASSERT_EQ(job.writeCostReport(s.map.get(), "look.xls"), 1);
+    ASSERT_EQ(std::system("ssconvert -T Gnumeric_html:html40 look.xls look.html > /dev/null 2>&1"),
+              0);
+    std::string html = fileText("look.html");
+    auto shows = [&](const char* pattern) { return std::regex_search(html, std::regex(pattern)); };
+    EXPECT_TRUE(shows(R"(align="center"[^>]*>COMPREHENSIVE REPORT<)")) << html;
+    EXPECT_TRUE(shows(R"(align="center"[^>]*>Total Value<)"));
+    EXPECT_TRUE(shows(R"(<b>Take order</b>)"));
+    EXPECT_TRUE(shows(R"(>Preparation<)"));
+    EXPECT_FALSE(shows(R"(<b>Preparation</b>)"));
+    EXPECT_TRUE(shows(R"(>\$1,364\.50<)"));
 }
 
 std::string caseName(const ::testing::TestParamInfo<std::tuple<Form, int16_t>>& info) {
