@@ -135,43 +135,21 @@ void printMap(benchmark::State& state) {
     std::remove("bench.pdf");
 }
 
-void BM_ExportComprehensiveXls(benchmark::State& s) {
-    exportMap(s, ".xls", REPORT_COMPREHENSIVE);
-}
-void BM_ExportComprehensiveWk3(benchmark::State& s) {
-    exportMap(s, ".wk3", REPORT_COMPREHENSIVE);
-}
-void BM_ExportComprehensiveCsv(benchmark::State& s) {
-    exportMap(s, ".csv", REPORT_COMPREHENSIVE);
-}
-void BM_ExportCycleTimesXls(benchmark::State& s) {
-    exportMap(s, ".xls", REPORT_CYCLE_TIMES);
-}
-void BM_ExportCycleTimesWk3(benchmark::State& s) {
-    exportMap(s, ".wk3", REPORT_CYCLE_TIMES);
-}
-void BM_ExportCycleTimesCsv(benchmark::State& s) {
-    exportMap(s, ".csv", REPORT_CYCLE_TIMES);
-}
-void BM_ExportValuesXls(benchmark::State& s) {
-    exportMap(s, ".xls", REPORT_VALUES);
-}
-void BM_ExportValuesWk3(benchmark::State& s) {
-    exportMap(s, ".wk3", REPORT_VALUES);
-}
-void BM_ExportValuesCsv(benchmark::State& s) {
-    exportMap(s, ".csv", REPORT_VALUES);
-}
-
-BENCHMARK(BM_ExportComprehensiveXls)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ExportComprehensiveWk3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ExportComprehensiveCsv)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ExportCycleTimesXls)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ExportCycleTimesWk3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ExportCycleTimesCsv)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ExportValuesXls)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ExportValuesWk3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ExportValuesCsv)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(exportMap, ComprehensiveXls, ".xls", REPORT_COMPREHENSIVE)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(exportMap, ComprehensiveWk3, ".wk3", REPORT_COMPREHENSIVE)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(exportMap, ComprehensiveCsv, ".csv", REPORT_COMPREHENSIVE)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(exportMap, CycleTimesXls, ".xls", REPORT_CYCLE_TIMES)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(exportMap, CycleTimesWk3, ".wk3", REPORT_CYCLE_TIMES)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(exportMap, CycleTimesCsv, ".csv", REPORT_CYCLE_TIMES)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(exportMap, ValuesXls, ".xls", REPORT_VALUES)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(exportMap, ValuesWk3, ".wk3", REPORT_VALUES)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(exportMap, ValuesCsv, ".csv", REPORT_VALUES)->Unit(benchmark::kMillisecond);
 BENCHMARK(printMap)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
