@@ -472,6 +472,8 @@ TEST_F(PrintTest, AToPageBeyondTheMapIsCutAndAnEmptyMapPrintsNothing) {
     EXPECT_EQ(printing::pagesPrinted() - before, 1);
     ASSERT_EQ(pdfPages(out), 1);
     EXPECT_NE(pageText(out, 1).find("Page 2"), std::string::npos);
+    // The print dialog's setup lasted for that job only: the map prints landscape again.
+    EXPECT_EQ(printer.horzRes, 3300);
     delete view;
     view = nullptr;
     std::remove(out.c_str());
