@@ -2,13 +2,15 @@
 // map window, the map-dependent commands and tool-bar buttons with and without a printer,
 // the printer read again when the Windows settings change, closing and quitting with the
 // save question, the status line on two screen heights, F1 in an open menu, the first map
-// from the command line, a first map window that cannot be made, a new map that cannot be
-// made, a recent file reopened through the lower-cased list, the recent-file items and their
-// labels, a start from a settings file of hostile values, the prompts of disabled tool-bar
-// buttons, a change of WIN.INI heard by the main window, and what the frame shows: its
-// grey client area and tool bar and the map windows' icon.
+// from the command line, a first map window, a tool bar, a font or the printer that cannot
+// be made, a new map that cannot be made, a recent file reopened through the lower-cased
+// list, the recent-file items and their labels, a start from a settings file of hostile
+// values, the prompts of disabled tool-bar buttons, a change of WIN.INI heard by the main
+// window, and what the frame shows: its grey client area and tool bar and the map windows'
+// icon.
 #include "FrameTestSupport.h"
 
+#include "editor/MapFont.h"
 #include "editor/MapView.h"
 #include "frame/BarButton.h"
 #include "frame/CommandTable.h"
@@ -459,6 +461,43 @@ TEST_F(MainWindow, ANewMapThatCannotBeMadeIsReported) {
     EXPECT_EQ(maps().size(), 1u);
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].text, OUT_OF_MEMORY);
+}
+
+TEST_F(MainWindow, WithoutItsToolBarTheWindowGoesOnAndShowsItsMap) {
+    failingAllocation = sizeof(ToolBar);
+    start();
+    EXPECT_EQ(failingAllocation, 0u);
+    EXPECT_EQ(view->toolBar, nullptr);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, OUT_OF_MEMORY);
+    ASSERT_EQ(maps().size(), 1u);
+    // The client area takes the place of the bar.
+    int16_t x = -1, y = -1, w = 0, h = 0;
+    view->client()->getRel(&x, &y, &w, &h);
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(y, 0);
+    view->enableMapCommands(1);
+    EXPECT_EQ(view->isCommandEnabled(121), 1);
+}
+
+TEST_F(MainWindow, AFontOrPrinterThatCannotBeMadeLeavesTheWindowWithoutMap) {
+    for (const std::size_t size : {sizeof(MapFont), sizeof(MapPrinter)}) {
+        boxes.shown.clear();
+        failingAllocation = size;
+        start();
+        EXPECT_EQ(failingAllocation, 0u) << size;
+        EXPECT_TRUE(maps().empty()) << size;
+        EXPECT_EQ(model->openMaps.count(), 0) << size;
+        ASSERT_EQ(boxes.shown.size(), 1u) << size;
+        EXPECT_EQ(boxes.shown[0].text, OUT_OF_MEMORY);
+        EXPECT_EQ(GetMenu(view->hwnd()), view->mainMenu->handle());
+        // The menu's commands still answer: a new map opens with the fonts there are.
+        boxes.shown.clear();
+        EXPECT_EQ(view->newMapCommand(), 1) << size;
+        guitest::pump();
+        EXPECT_EQ(maps().size(), 1u) << size;
+        view.reset();
+    }
 }
 
 TEST_F(MainWindow, ARecentFileReopensThroughItsLowerCasedEntry) {
