@@ -6,6 +6,7 @@
 # ./build.sh fuzz [seconds] builds the fuzz targets with clang and runs each for the given time
 #                           (default 600): the longer run, e.g. ./build.sh fuzz 600
 set -euo pipefail
+caller=$PWD
 cd "$(dirname "$0")"
 
 packages=(g++ cmake ninja-build pkg-config googletest libgtest-dev libgmock-dev
@@ -67,7 +68,10 @@ run)
     shift
     install_missing
     build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-    exec build/frame/tessaly "$@"
+    # The program starts where it was asked for, so that a map path is taken from there.
+    program=$PWD/build/frame/tessaly
+    cd "$caller"
+    exec "$program" "$@"
     ;;
 test)
     install_missing
