@@ -1,13 +1,13 @@
-// The main window: the command table and its prompts, the map commands bound to the active
-// map window, the map-dependent commands and tool-bar buttons with and without a printer,
-// the printer read again when the Windows settings change, closing and quitting with the
-// save question, the status line on two screen heights, F1 in an open menu, the first map
-// from the command line, a first map window, a tool bar, a font or the printer that cannot
-// be made, a new map that cannot be made, a recent file reopened through the lower-cased
-// list, the recent-file items and their labels, a start from a settings file of hostile
-// values, the prompts of disabled tool-bar buttons, a change of WIN.INI heard by the main
-// window, and what the frame shows: its grey client area and tool bar and the map windows'
-// icon.
+// The main window: the command table and its prompts, the command states in both menus, the
+// map commands bound to the active map window, the map-dependent commands and tool-bar
+// buttons with and without a printer, the printer read again when the Windows settings
+// change, closing and quitting with the save question, the status line on two screen
+// heights, F1 in an open menu, the first map from the command line, a first map window, a
+// tool bar, a font or the printer that cannot be made, a new map that cannot be made, a
+// recent file reopened through the lower-cased list, the recent-file items and their labels,
+// a start from a settings file of hostile values, the prompts of disabled tool-bar buttons,
+// a change of WIN.INI heard by the main window, and what the frame shows: its grey client
+// area and tool bar and the map windows' icon.
 #include "FrameTestSupport.h"
 
 #include "editor/MapFont.h"
@@ -215,6 +215,37 @@ TEST_F(MainWindow, TheMapCommandsGoToTheActiveMapWindowAndTheOthersToTheFrame) {
     // Every prompt reaches the status line through its item.
     SendMessage(view->hwnd(), WM_MENUSELECT, 122, LPARAM(MAKELONG(MF_STRING, 0)));
     EXPECT_EQ(view->statusText.str(), "Save the current map to another file name");
+}
+
+TEST_F(MainWindow, CommandStatesActOnEachMenuThatHasTheItem) {
+    start();
+    VMenu* menus[] = {view->mainMenu, view->mdiMenu};
+    // New is in both menus, Workflow Cycle Times and Undo only in the map menu, 999 in neither.
+    view->enableCommand(111, 0);
+    for (VMenu* m : menus)
+        EXPECT_FALSE(m->isEnabled(111));
+    EXPECT_EQ(view->isCommandEnabled(111), 0);
+    view->enableCommand(111, 1);
+    EXPECT_EQ(view->isCommandEnabled(111), 1);
+    view->checkCommand(324, 1);
+    EXPECT_EQ(view->isCommandChecked(324), 1);
+    view->checkCommand(324, 0);
+    EXPECT_EQ(view->isCommandChecked(324), 0);
+    view->setCommandLabel(200, "&Undo Move\tCtrl+Z");
+    ASSERT_NE(view->commandLabel(200), nullptr);
+    EXPECT_STREQ(view->commandLabel(200), "&Undo Move\tCtrl+Z");
+    view->setCommandLabel(910, "&Contents\tF1");
+    VString label;
+    for (VMenu* m : menus) {
+        ASSERT_TRUE(m->getLabel(910, &label));
+        EXPECT_EQ(label.str(), "&Contents\tF1");
+    }
+    view->enableCommand(999, 1);
+    view->checkCommand(999, 1);
+    view->setCommandLabel(999, "x");
+    EXPECT_EQ(view->isCommandEnabled(999), 0);
+    EXPECT_EQ(view->isCommandChecked(999), 0);
+    EXPECT_EQ(view->commandLabel(999), nullptr);
 }
 
 TEST_F(MainWindow, MapCommandsAndButtonsFollowTheFlagAndThePrinter) {
