@@ -494,6 +494,32 @@ TEST_F(MainWindow, ANewMapThatCannotBeMadeIsReported) {
     EXPECT_EQ(boxes.shown[0].text, OUT_OF_MEMORY);
 }
 
+TEST_F(MainWindow, TheClientAreaSharesOneLineOfPixelsWithTheBar) {
+    start();
+    RECT r;
+    GetClientRect(view->hwnd(), &r);
+    const int16_t width = int16_t(r.right);
+    const int16_t height = int16_t(r.bottom - view->statusBar->barHeight());
+    const struct {
+        int16_t position;
+        int16_t client[4];
+    } cases[] = {
+        {ToolBar::Top, {0, 29, width, int16_t(height - 29)}},
+        {ToolBar::Bottom, {0, 0, width, int16_t(height - 29)}},
+        {ToolBar::Left, {29, 0, int16_t(width - 29), height}},
+        {ToolBar::Right, {0, 0, int16_t(width - 29), height}},
+        {ToolBar::Floating, {0, 0, width, height}},
+        {ToolBar::Off, {0, 0, width, height}},
+    };
+    for (const auto& c : cases) {
+        view->layoutBars(c.position, 0);
+        int16_t f[4];
+        view->client()->getRel(&f[0], &f[1], &f[2], &f[3]);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(f[i], c.client[i]) << c.position << " part " << i;
+    }
+}
+
 TEST_F(MainWindow, WithoutItsToolBarTheWindowGoesOnAndShowsItsMap) {
     failingAllocation = sizeof(ToolBar);
     start();
