@@ -29,9 +29,11 @@ struct Queue {
     int sending{0};
 };
 
+// Never deleted, as the window table: a window destroyed while the program's statics go
+// (the notifier's timer window) still finds its queue.
 Queue& queue() {
-    static Queue q;
-    return q;
+    static Queue* q = new Queue;
+    return *q;
 }
 
 QElapsedTimer& tickClock() {

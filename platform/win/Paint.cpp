@@ -24,20 +24,22 @@ struct OpenDC {
     QImage* image{nullptr};
 };
 
+// These are never deleted, as the window table: a window destroyed while the program's
+// statics go still finds them.
 std::vector<HWND>& dirty() {
-    static std::vector<HWND> d;
-    return d;
+    static auto* d = new std::vector<HWND>;
+    return *d;
 }
 
 std::map<HDC, OpenDC>& openDCs() {
-    static std::map<HDC, OpenDC> m;
-    return m;
+    static auto* m = new std::map<HDC, OpenDC>;
+    return *m;
 }
 
 // Images of windows that do not show one (Qt draws those controls), for GetDC callers.
 std::map<HWND, QImage>& scratch() {
-    static std::map<HWND, QImage> m;
-    return m;
+    static auto* m = new std::map<HWND, QImage>;
+    return *m;
 }
 
 [[maybe_unused]] QImage* imageFor(Window& w) {

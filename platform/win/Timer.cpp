@@ -22,9 +22,11 @@ struct Timer {
     bool running{false};
 };
 
+// Never deleted, as the window table: a window destroyed while the program's statics go
+// still finds its timers.
 std::vector<Timer>& timers() {
-    static std::vector<Timer> t;
-    return t;
+    static auto* t = new std::vector<Timer>;
+    return *t;
 }
 
 Timer* findTimer(HWND hwnd, UINT id) {
