@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <new>
+#include <string>
 
 namespace {
 
@@ -27,13 +28,15 @@ int main(int argc, char** argv) {
     notifier().disableAutoRedraw();
     // Reports before the main window exists have no window to show over.
     auto log = std::make_unique<AppError>("BRANTIS", nullptr);
-    const char* mapFile = mapFileArgument(argc, argv);
+    const char* argument = mapFileArgument(argc, argv);
+    const std::string mapFile = startFolderPath(argument);
     std::unique_ptr<KelvoModel> model(new (std::nothrow) KelvoModel);
     if (!model) {
         AppError::report(MSG_NO_MEMORY, MODULE, 344);
         return 0;
     }
-    std::unique_ptr<KelvoView> view(new (std::nothrow) KelvoView(model.get(), mapFile));
+    std::unique_ptr<KelvoView> view(
+        new (std::nothrow) KelvoView(model.get(), argument ? mapFile.c_str() : nullptr));
     if (!view) {
         AppError::report(MSG_NO_MEMORY, MODULE, 364);
         return 0;

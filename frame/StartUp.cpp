@@ -9,6 +9,10 @@
 #include "platform/win/Module.h"
 #include "platform/win/Window.h"
 
+#include <unistd.h>
+
+#include <cctype>
+
 namespace quelmaro {
 
 namespace {
@@ -112,6 +116,19 @@ const char* mapFileArgument(int argc, char** argv) {
             return argv[i];
     }
     return nullptr;
+}
+
+std::string startFolderPath(const char* path) {
+    if (!path || !*path || path[0] == '/' || path[0] == '\\' ||
+        (std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':'))
+        return path ? path : "";
+    char folder[4096];
+    if (!::getcwd(folder, sizeof folder))
+        return path;
+    std::string full = folder;
+    if (full.empty() || full.back() != '/')
+        full += '/';
+    return full + path;
 }
 
 LRESULT WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {

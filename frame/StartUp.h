@@ -37,6 +37,10 @@ int main(int argc, char** argv);
 // '/' (an empty one counts), or that names an existing file that is no folder; null when
 // there is none.
 const char* mapFileArgument(int argc, char** argv);
+// The map file's path as the folder the program started in names it: a relative path is
+// joined to that folder, so that the map is still found, and saved, where it was once the
+// map folder has become the current folder. Other paths (and an empty one) stay as given.
+std::string startFolderPath(const char* path);
 
 LRESULT WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

@@ -1,7 +1,8 @@
 // The program's entry: the in-place split of a command line, the arguments of the process,
-// the map file among them, the messages an MDI child passes on, the whole run from the
-// entry to File > Exit with the 3-D look's calls, and the end of the program when the
-// controls library is missing.
+// the map file among them and its path from the start folder, the messages an MDI child
+// passes on, the whole run from the entry to File > Exit with the 3-D look's calls, a map
+// saved back where it was found, and the end of the program when the controls library is
+// missing.
 #include "FrameTestSupport.h"
 
 #include "frame/HelpSystem.h"
@@ -81,6 +82,22 @@ TEST_F(StartUp, TheMapFileIsTheFirstArgumentNotBeginningWithASlash) {
         else
             EXPECT_STREQ(found, c.map) << c.name;
     }
+}
+
+TEST(CommandLine, ARelativeMapPathIsTakenFromTheStartFolder) {
+    const std::string here = std::filesystem::current_path().string();
+    const struct {
+        const char* given;
+        std::string path;
+    } cases[] = {
+        {"plan.qza", here + "/plan.qza"},
+        {"maps/plan.qza", here + "/maps/plan.qza"},
+        {"/home/ann/plan.qza", "/home/ann/plan.qza"},
+        {"c:\\maps\\plan.qza", "c:\\maps\\plan.qza"},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(quelmaro::startFolderPath(c.given), c.path) << c.given;
 }
 
 TEST(CommandLine, EveryArgumentOfTheProcessStaysOneArgument) {
@@ -179,6 +196,45 @@ TEST_F(StartUp, TheProgramOpensTheMapOfItsCommandLineAndEndsThroughExit) {
         EXPECT_EQ(setting("LastFile1"), lower) << c.name;
         EXPECT_EQ(setting("AppMaximized"), "TRUE") << c.name;
     }
+}
+
+// Saves the active map, then chooses File > Exit, once the program's message loop runs.
+class SaveAndExitWhenRunning : public VObject {
+public:
+    void tick(VTimer* timer) {
+        if (!helpOwnerWindow || !IsWindow(helpOwnerWindow))
+            return;
+        timer->stop();
+        PostMessage(helpOwnerWindow, WM_COMMAND, 121, 0);
+        PostMessage(helpOwnerWindow, WM_COMMAND, 191, 0);
+    }
+};
+
+TEST_F(StartUp, AMapNamedFromTheStartFolderIsSavedThereWhenTheMapFolderIsAnother) {
+    const std::string start = folder + "start/", maps = folder + "maps/";
+    std::filesystem::create_directories(start);
+    std::filesystem::create_directories(maps);
+    WfBusProcess map("Plan", nullptr);
+    ASSERT_TRUE(writeMapFile(map, start + "plan.qza"));
+    writeSettings("MapPath=" + maps + "\n");
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(start);
+    SaveAndExitWhenRunning script;
+    VTimer timer(&script, &SaveAndExitWhenRunning::tick);
+    ASSERT_TRUE(timer.start(20));
+    char line[] = "plan.qza";
+    EXPECT_EQ(quelmaro::WinMain(PROGRAM_INSTANCE, 0, line, 1), 0);
+    const std::filesystem::path after = std::filesystem::current_path();
+    std::filesystem::current_path(before);
+    // The map folder became the current folder; the map went back where it came from.
+    EXPECT_EQ(after, std::filesystem::path(maps).parent_path());
+    EXPECT_FALSE(std::filesystem::exists(maps + "plan.qza"));
+    EXPECT_TRUE(std::filesystem::exists(start + "plan.qza"));
+    std::string listed = start + "plan.qza";
+    for (char& ch : listed)
+        ch = char(std::tolower(static_cast<unsigned char>(ch)));
+    EXPECT_EQ(setting("LastFile1"), listed);
+    EXPECT_TRUE(boxes.shown.empty());
 }
 
 TEST(Modules, BuiltInLibrariesLoadByNameOnly) {
