@@ -8,6 +8,7 @@
 #include "editor/MapPort.h"
 #include "editor/MapShape.h"
 #include "editor/MapView.h"
+#include "frame/HelpSystem.h"
 #include "frame/KelvoModel.h"
 #include "frame/KelvoView.h"
 #include "platform/base/GlobalMemory.h"
@@ -18,6 +19,7 @@
 #include "platform/testing/GuiTest.h"
 #include "platform/views/VPrinter.h"
 #include "platform/win/Dialog.h"
+#include "platform/win/Help.h"
 #include "platform/win/Printing.h"
 #include "platform/win/Window.h"
 #include "reports/LPrintAbort.h"
@@ -708,6 +710,93 @@ TEST_F(PrintTest, AReportDialogCancelledPrintsNothing) {
     EXPECT_EQ(printer.printReport(view, REPORT_SUMMARY), 0);
     EXPECT_EQ(printing::pagesPrinted(), before);
     EXPECT_EQ(printer.horzRes, 3300);
+}
+
+// ---- The report print dialog ---------------------------------------------------------------
+
+TEST_F(PrintTest, EachReportKindHasItsDialogAndHelpContext) {
+    openSpread();
+    struct Case {
+        int16_t kind;
+        const char* caption;
+        int16_t context;
+        bool linksBox;
+    };
+    const Case cases[] = {
+        {REPORT_SUMMARY, "Business Process Summary Report", 5041, true},
+        {REPORT_COST_PRINTED, "Cycle Times And Values Report", 5054, false},
+        {REPORT_CYCLE_TIMES, "Print", 5046, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        MapPrinter printer(app.get());
+        ASSERT_EQ(printer.beginJob(view), 1);
+        MapReport job(&printer, view, app.get(), c.kind);
+        currentHelpContext = 7;
+        std::string caption;
+        int16_t context = 0;
+        bool hasBox = false;
+        guitest::onNextModalLoop([&](HWND dlg) {
+            char text[64] = {};
+            GetWindowText(dlg, text, sizeof text);
+            caption = text;
+            context = currentHelpContext;
+            hasBox = GetDlgItem(dlg, 1280) != 0;
+            guitest::key(VK_ESCAPE);
+        });
+        EXPECT_EQ(job.runPrintDialog(), 0);
+        EXPECT_EQ(caption, c.caption);
+        EXPECT_EQ(context, c.context);
+        EXPECT_EQ(hasBox, c.linksBox);
+        EXPECT_EQ(currentHelpContext, 7); // given back, also when cancelled
+    }
+    currentHelpContext = 0;
+}
+
+TEST_F(PrintTest, IncludeLinksIsCheckedEachTimeTheSummaryDialogOpens) {
+    openSpread();
+    MapPrinter printer(app.get());
+    ASSERT_EQ(printer.beginJob(view), 1);
+    for (int round = 0; round < 2; ++round) {
+        MapReport job(&printer, view, app.get(), REPORT_SUMMARY);
+        bool checked = false;
+        guitest::onNextModalLoop([&](HWND dlg) {
+            checked = IsDlgButtonChecked(dlg, 1280) != 0;
+            CheckDlgButton(dlg, 1280, 0);
+            guitest::key(VK_RETURN);
+        });
+        ASSERT_EQ(job.runPrintDialog(), 1) << round;
+        EXPECT_TRUE(checked) << round;
+        EXPECT_EQ(job.includeLinks, 0) << round;
+    }
+}
+
+TEST_F(PrintTest, AfterSetupFromAReportDialogItsHelpIsThePrintSetupTopic) {
+    openSpread();
+    MapPrinter printer(app.get());
+    ASSERT_EQ(printer.beginJob(view), 1);
+    MapReport job(&printer, view, app.get(), REPORT_SUMMARY);
+    currentHelpContext = 7;
+    win::clearHelpCalls();
+    int16_t inSetup = 0, afterSetup = 0;
+    guitest::onNextModalLoop([&](HWND dlg) {
+        guitest::onNextModalLoop([&](HWND) {
+            inSetup = currentHelpContext;
+            guitest::key(VK_ESCAPE);
+        });
+        guitest::click(GetDlgItem(dlg, IDC_PRINT_SETUP), 4, 4);
+        afterSetup = currentHelpContext;
+        guitest::click(GetDlgItem(dlg, IDC_PRINT_HELP), 4, 4);
+        guitest::key(VK_ESCAPE);
+    });
+    EXPECT_EQ(job.runPrintDialog(), 0);
+    EXPECT_EQ(inSetup, 5051);
+    EXPECT_EQ(afterSetup, 5051);
+    ASSERT_FALSE(win::helpCalls().empty());
+    EXPECT_EQ(win::helpCalls().back().command, HELP_CONTEXT);
+    EXPECT_EQ(win::helpCalls().back().data, 5051u);
+    EXPECT_EQ(currentHelpContext, 7);
+    currentHelpContext = 0;
 }
 
 TEST_F(PrintTest, PrinterSetupMakesItsChoiceLastAndDropsItsDeviceContext) {
