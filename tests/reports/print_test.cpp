@@ -753,6 +753,29 @@ TEST_F(PrintTest, EachReportKindHasItsDialogAndHelpContext) {
     currentHelpContext = 0;
 }
 
+TEST_F(PrintTest, ThePrintAndSetupDialogsHaveTheirHelpContexts) {
+    openSpread();
+    MapPrinter printer(app.get());
+    ASSERT_EQ(printer.beginJob(view), 1);
+    currentHelpContext = 7;
+    int16_t print = 0, setup = 0;
+    guitest::onNextModalLoop([&](HWND) {
+        print = currentHelpContext;
+        guitest::key(VK_ESCAPE);
+    });
+    EXPECT_EQ(printer.printDialog(), 0);
+    guitest::onNextModalLoop([&](HWND) {
+        setup = currentHelpContext;
+        guitest::key(VK_ESCAPE);
+    });
+    EXPECT_EQ(printer.setupPrinter(), 0);
+    EXPECT_EQ(print, 5040);
+    EXPECT_EQ(setup, 5051);
+    EXPECT_EQ(currentHelpContext, 7);
+    EXPECT_EQ(printer.followDefault, 1); // a cancelled setup changes nothing
+    currentHelpContext = 0;
+}
+
 TEST_F(PrintTest, IncludeLinksIsCheckedEachTimeTheSummaryDialogOpens) {
     openSpread();
     MapPrinter printer(app.get());
