@@ -662,6 +662,34 @@ TEST_F(PrintTest, TheSummaryPrintsWithItsSectionsAndLinks) {
     EXPECT_NEAR(pointsOf(findWord(list, "Business")), 10.0, 0.6);
 }
 
+TEST_F(PrintTest, SummaryCopiesStartOnTheirOwnSheetsOrAreTheDriversWithoutCollation) {
+    if (!havePdfTools())
+        GTEST_SKIP() << "poppler-utils is not installed";
+    openSpread();
+    struct Case {
+        bool collate;
+        std::vector<int> pages; // the page number of each sheet
+    };
+    for (Case c : {Case{true, {1, 2, 3, 1, 2, 3}}, Case{false, {1, 1, 2, 2, 3, 3}}}) {
+        std::remove(out.c_str());
+        MapPrinter printer(app.get());
+        answerPrintDialog([&](HWND dlg) {
+            SetDlgItemText(dlg, IDC_COPIES, "2");
+            CheckDlgButton(dlg, IDC_COLLATE, c.collate ? 1 : 0);
+        });
+        EXPECT_EQ(printer.printReport(view, REPORT_SUMMARY), 1);
+        ASSERT_EQ(pdfPages(out), int(c.pages.size())) << c.collate;
+        for (size_t i = 0; i < c.pages.size(); ++i) {
+            std::string text = pageText(out, int(i + 1));
+            EXPECT_NE(text.find("ORDER.QZA Page " + std::to_string(c.pages[i])), std::string::npos)
+                << c.collate << " sheet " << i + 1;
+            if (c.pages[i] == 1) {
+                EXPECT_NE(text.find("Business Process:"), std::string::npos) << i + 1;
+            }
+        }
+    }
+}
+
 TEST_F(PrintTest, TheSummaryWithoutLinksLeavesThemOut) {
     if (!havePdfTools())
         GTEST_SKIP() << "poppler-utils is not installed";
