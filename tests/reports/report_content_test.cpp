@@ -5,6 +5,7 @@
 #include "ReportTestSupport.h"
 
 #include "frame/DosMapFileDI.h"
+#include "model/LinkError.h"
 #include "platform/base/Files.h"
 #include "platform/base/MessageBoxService.h"
 #include "platform/base/VOrdCollect.h"
@@ -245,6 +246,35 @@ TEST_F(ContentTest, TheSummaryHeadAndASection) {
         std::string("put(if Out of stock trigger C:Initiate On Workflow ") + kOddName + ".|eol)",
     };
     EXPECT_EQ(device.calls, expected);
+}
+
+// The totals lines of a summary head.
+std::vector<std::string> headTotals(WfBusProcess* map) {
+    MapReport job(nullptr, nullptr, nullptr, REPORT_SUMMARY);
+    RecordingTTY device;
+    job.setDevice(&device);
+    job.writeSummaryHeader(map);
+    job.setDevice(nullptr);
+    std::vector<std::string> texts = device.texts();
+    return {texts.at(5), texts.at(7)};
+}
+
+TEST_F(ContentTest, ASummaryOfAMapDueForRecalculationShowsTheNewTotals) {
+    SampleMap s = sampleMap();
+    s.map->computedTotalTime = CycleTime(0, 0, 1);
+    s.map->computedTotalValue = CycleCost(1.0, 0, 0);
+    s.map->recalcNeeded = 1;
+    EXPECT_EQ(headTotals(s.map.get()),
+              std::vector<std::string>({"6 days 1 hour 30 mins.|eol", "$1,364.50|eol"}));
+    EXPECT_EQ(s.map->recalcNeeded, 0);
+}
+
+TEST_F(ContentTest, ASummaryOfAMapWithAnErrorShowsItInconsistent) {
+    SampleMap s = sampleMap();
+    s.map->recalcNeeded = 0;
+    s.map->addError(new LinkError(1, s.primary, MARK_ERROR));
+    EXPECT_EQ(headTotals(s.map.get()),
+              std::vector<std::string>({"<Inconsistent Map>|eol", "<Inconsistent Map>|eol"}));
 }
 
 TEST_F(ContentTest, PerDayAndCompletionInTheSummary) {
