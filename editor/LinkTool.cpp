@@ -259,26 +259,44 @@ int16_t LinkTool::escapeKey() {
 
 // ---- ending
 
-void LinkTool::endLink() {
+void LinkTool::clearGesture() {
     dragPending = 0;
     rubberShown = false;
     if (port)
         port->rule(RULE_COPY);
-    MapView* window = view;
-    window->releaseMouse();
+    view->releaseMouse();
     // Whatever the rubber curve crossed, and the moved link's old place, is drawn afresh.
     if (coveredAny)
-        window->update(&covered, true);
+        view->update(&covered, true);
     coveredAny = false;
     ownCurve.reset();
     curve = nullptr;
     relinkedLink = nullptr;
     pressedShape = nullptr;
+}
+
+void LinkTool::endLink() {
+    MapView* window = view;
+    clearGesture();
     const bool once = oneShot != 0;
     // The window may give this tool up in restoreTool; it is freed once the event is over.
     window->restoreTool();
     if (once && window->currentLinkTool() == this)
         window->setLinkTool(nullptr);
+}
+
+void LinkTool::abandonLink() {
+    if (!view || !curve)
+        return;
+    {
+        PortSession session(port);
+        if (rubberShown)
+            invertRubber();
+    }
+    // A moved end goes back to where the link's own figures put it.
+    if (relinkedLink)
+        relinkedLink->recomputeCurve();
+    clearGesture();
 }
 
 // ---- making and moving links

@@ -35,6 +35,10 @@ public:
     int16_t beginLink(MapShape* shape, VLocation* point);
     // A press while a link is in progress: 1 while it goes on.
     int16_t pointClicked(MapShape* anchor, VLocation* point);
+    // A gesture that another tool cuts short: nothing is made or moved, the rubber curve
+    // goes, the mouse is released and what the gesture covered is drawn afresh. The window
+    // puts its previous tool back itself.
+    void abandonLink();
     int16_t isOneShot() const { return oneShot; }
 
     // The gesture, for the window's tests: the rubber curve (null when none runs) and the
@@ -54,6 +58,9 @@ private:
     template <class Change> void reshape(Change change);
     // Ends the gesture: the window gets its previous tool back and a one-shot tool goes.
     void endLink();
+    // What every end of a gesture does: the mouse released, the covered area repainted and
+    // the gesture's state cleared.
+    void clearGesture();
     // The rubber curve's present bounds, or an area, join what the gesture has covered.
     void noteCovered();
     void cover(const VRectangle& area);

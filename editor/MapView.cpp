@@ -504,6 +504,14 @@ int16_t MapView::setTool(MapTool* newTool, int16_t commandId, int16_t paletteInd
     }
     if (!newTool)
         return 0;
+    // A tool chosen while a link is being drawn ends that link unmade first; the tool the
+    // link put aside comes back, with the window's keys.
+    if (savedTool && linkTool && tool == linkTool) {
+        linkTool->abandonLink();
+        tool = savedTool;
+        savedTool = nullptr;
+        setKeyTable();
+    }
     checkOnly(toolCommands, int(std::size(toolCommands)), commandId);
     MapTool* old = tool;
     tool = newTool;

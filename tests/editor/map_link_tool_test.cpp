@@ -9,6 +9,7 @@
 #include "editor/MapLoop.h"
 #include "editor/MapTool.h"
 #include "platform/base/VPointArray.h"
+#include "platform/win/Message.h"
 
 namespace {
 
@@ -188,6 +189,30 @@ TEST_F(LinkToolTest, KeepToolsKeepsTheLinkModeForTheNextLink) {
     EXPECT_EQ(linkCount(), 2);
 }
 
+TEST_F(LinkToolTest, AToolChosenWhileALinkIsDrawnEndsItUnmadeAndGivesTheKeysBack) {
+    showThree();
+    const std::vector<COLORREF> before = guitest::pixels(view->hwnd());
+    view->useNormalLinkTool();
+    click(262, 200);
+    clickAt(330, 300);
+    moveTo(420, 330, 0);
+    ASSERT_NE(gesture(), nullptr);
+    // The Tools menu still works while the link tool holds the mouse.
+    SendMessage(app->hwnd(), WM_COMMAND, CMD_WORKFLOW_TOOL, 0);
+    guitest::pump();
+    EXPECT_STREQ(view->currentTool()->iam()->name(), "LoopTool");
+    EXPECT_EQ(view->currentLinkTool(), nullptr);
+    EXPECT_EQ(view->toolPutAside(), nullptr);
+    EXPECT_FALSE(view->hasCapture());
+    EXPECT_EQ(linkCount(), 0);
+    EXPECT_TRUE(guitest::pixels(view->hwnd()) == before) << "the rubber curve is gone";
+    // The window's own keys are back: Ctrl+Z takes the new workflow away again.
+    click(600, 420);
+    ASSERT_EQ(map()->components.count(), 4);
+    key('Z', false, true);
+    EXPECT_EQ(map()->components.count(), 3);
+}
+
 // ---- moving a link's end
 
 class Relink : public LinkToolTest {
@@ -248,6 +273,29 @@ TEST_F(Relink, APressOnTheLinksOriginWhileMovingItsEndDoesNothing) {
     click(388, 195);
     EXPECT_EQ(gesture(), nullptr);
     EXPECT_EQ(link->targetComponent(), b);
+}
+
+TEST_F(Relink, AToolChosenWhileAnEndMovesLeavesTheLinkWhereItWas) {
+    const std::vector<COLORREF> before = guitest::pixels(view->hwnd());
+    press(390, 196);
+    moveTo(300, 300);
+    release(300, 300);
+    clickAt(320, 320);
+    ASSERT_NE(gesture(), nullptr);
+    SendMessage(app->hwnd(), WM_COMMAND, CMD_POINTER, 0);
+    guitest::pump();
+    EXPECT_EQ(gesture(), nullptr);
+    EXPECT_EQ(view->currentLinkTool(), nullptr);
+    EXPECT_FALSE(view->hasCapture());
+    EXPECT_EQ(link->targetComponent(), b);
+    EXPECT_EQ(link->bendPoints.count(), 0);
+    EXPECT_EQ(dynamic_cast<MapLink*>(shapeOf(link))->getCurve().controlCount(), 2);
+    EXPECT_FALSE(view->undoManager()->hasRecord());
+    // Drawn where it was, selected again as before the gesture.
+    view->selectShape(shapeOf(link), 0, nullptr);
+    view->update();
+    guitest::pump();
+    EXPECT_TRUE(guitest::pixels(view->hwnd()) == before);
 }
 
 // ---- tools given up during their own operations
