@@ -551,40 +551,26 @@ int16_t MapTool::escapeKey() {
 }
 
 int16_t MapTool::key(int16_t code, char) {
+    // The keys that scroll: which bar, and by what step.
+    struct ScrollKey {
+        int16_t code;
+        bool vertical;
+        WPARAM action;
+    };
+    static const ScrollKey scrollKeys[] = {
+        {VK_PRIOR, true, SB_PAGEUP},    {VK_NEXT, true, SB_PAGEDOWN}, {VK_LEFT, false, SB_LINEUP},
+        {VK_RIGHT, false, SB_LINEDOWN}, {VK_UP, true, SB_LINEUP},     {VK_DOWN, true, SB_LINEDOWN},
+    };
     if (!view)
         return 0;
-    VScrollBar* bar = nullptr;
-    WPARAM action = 0;
-    switch (code) {
-    case VK_PRIOR:
-        bar = view->vertical();
-        action = SB_PAGEUP;
-        break;
-    case VK_NEXT:
-        bar = view->vertical();
-        action = SB_PAGEDOWN;
-        break;
-    case VK_LEFT:
-        bar = view->horizontal();
-        action = SB_LINEUP;
-        break;
-    case VK_RIGHT:
-        bar = view->horizontal();
-        action = SB_LINEDOWN;
-        break;
-    case VK_UP:
-        bar = view->vertical();
-        action = SB_LINEUP;
-        break;
-    case VK_DOWN:
-        bar = view->vertical();
-        action = SB_LINEDOWN;
-        break;
-    default:
-        return 0;
+    for (const ScrollKey& k : scrollKeys) {
+        if (k.code != code)
+            continue;
+        if (VScrollBar* bar = k.vertical ? view->vertical() : view->horizontal())
+            bar->scroll(k.action);
+        return 1;
     }
-    bar->scroll(action);
-    return 1;
+    return 0;
 }
 
 void MapTool::useCursor() {
