@@ -283,7 +283,10 @@ int16_t DosMapFileDI::checkVersion(VWindow* owner, WfBusProcess* process) {
 
 TargetStatus DosMapFileDI::classifyTarget(const char* path, int16_t askIfExists) {
     VPathString target(path);
-    if (!dosFile::exists(path) || dosFile::isDirectory(path)) {
+    // A folder of that name is no file to write: replacing it would move the folder aside.
+    if (dosFile::isDirectory(path))
+        return targetBadDirectory;
+    if (!dosFile::exists(path)) {
         std::string folder = target.drive() + target.directory();
         return folder.empty() || dosFile::isDirectory(folder.c_str()) ? targetOk
                                                                       : targetBadDirectory;

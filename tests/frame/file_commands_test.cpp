@@ -257,6 +257,34 @@ TEST_F(FileCommands, TheTargetCheckTakesTheFirstRuleThatApplies) {
     EXPECT_EQ(model->mapFiles.classifyTarget(lockedSibling.c_str(), 1), targetSiblingMap);
 }
 
+TEST_F(FileCommands, AFolderIsNeverATargetAndStaysWhereItIs) {
+    const std::string named = folder + "reports.qza";
+    std::filesystem::create_directories(named);
+    std::ofstream(named + "/inside.txt") << "keep";
+    EXPECT_EQ(model->mapFiles.classifyTarget(named.c_str(), 0), targetBadDirectory);
+    EXPECT_EQ(model->mapFiles.classifyTarget(named.c_str(), 1), targetBadDirectory);
+    // Save to it reports the name and asks for another; Cancel ends the save.
+    WfBusProcess* map = titledMap(named);
+    answer({{""}});
+    EXPECT_EQ(model->mapFiles.save(model.get(), nullptr, map, 1), 0);
+    EXPECT_EQ(texts(), std::vector<std::string>{named + " is Not a Valid Path Name"});
+    EXPECT_EQ(seen.size(), 1u);
+    EXPECT_EQ(map->modified, 1);
+    EXPECT_TRUE(std::filesystem::is_directory(named));
+    EXPECT_EQ(bytesOf(named + "/inside.txt"), "keep");
+    EXPECT_FALSE(std::filesystem::exists(folder + "reports.bak"));
+    EXPECT_FALSE(std::filesystem::exists(folder + "reports.wrk"));
+    // Nor does Save As when the name typed without its extension comes to the folder's.
+    boxes.shown.clear();
+    seen.clear();
+    answer({{folder + "reports"}, {""}});
+    EXPECT_EQ(model->mapFiles.saveAs(model.get(), nullptr, newMap(), 1), 0);
+    EXPECT_EQ(texts(), std::vector<std::string>{named + " is Not a Valid Path Name"});
+    EXPECT_EQ(seen.size(), 2u);
+    EXPECT_EQ(bytesOf(named + "/inside.txt"), "keep");
+    EXPECT_FALSE(std::filesystem::exists(folder + "reports.bak"));
+}
+
 TEST_F(FileCommands, WriteAccessProbesNeitherCreateNorTruncate) {
     const std::string existing = write("plan.qza");
     const std::string before = bytesOf(existing);
