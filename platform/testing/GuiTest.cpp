@@ -315,7 +315,6 @@ void click(HWND hwnd, int x, int y) {
 
 void doubleClick(HWND hwnd, int x, int y) {
     click(hwnd, x, y);
-    mouseDown(hwnd, x, y);
     sendMouse(QEvent::MouseButtonDblClick, hwnd, x, y, Qt::LeftButton, Qt::LeftButton, heldKeys());
     mouseUp(hwnd, x, y);
 }

@@ -35,7 +35,7 @@ void rightUp(HWND hwnd, int x, int y);
 void click(HWND hwnd, int x, int y);
 // Shift, Ctrl and Alt held down while the mouse input above is made (until changed).
 void holdKeys(bool shift, bool ctrl, bool alt);
-// The second click as Qt delivers it: press, release, press, double click, release.
+// Two clicks as Qt delivers them to a widget: press, release, double click, release.
 void doubleClick(HWND hwnd, int x, int y);
 
 // Paints the window's Qt widgets at once, as an expose would (owner-drawn lists draw then).

@@ -331,8 +331,6 @@ bool routeMouse(QWidget* widget, QMouseEvent* e) {
         keyStateTaken(held);
         return false;
     }
-    if (e->type() == QEvent::MouseButtonDblClick)
-        return true; // Windows makes its own double clicks from the presses
     MSG m;
     m.hwnd = hit;
     m.time = GetTickCount();
@@ -341,6 +339,9 @@ bool routeMouse(QWidget* widget, QMouseEvent* e) {
         m.message = WM_MOUSEMOVE;
         break;
     case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        // Qt's widgets get a double click in place of its second press; it is a press
+        // here, and the queue makes its own double clicks from the presses.
         m.message = buttonBase(e->button());
         break;
     case QEvent::MouseButtonRelease:
