@@ -9,7 +9,6 @@
 #include "platform/win/Window.h"
 #include "platform/win/WindowImpl.h"
 
-
 #include <QFontMetrics>
 
 #include <vector>
@@ -153,7 +152,10 @@ MessageBoxService& win::windowedMessageBoxes() {
 }
 
 void win::installWindowedMessageBoxes() {
-    setMessageBoxService(&windowedMessageBoxes());
+    MessageBoxService* installed = setMessageBoxService(nullptr);
+    MessageBoxService* standardError = setMessageBoxService(installed);
+    if (installed == standardError)
+        setMessageBoxService(&windowedMessageBoxes());
 }
 
 int16_t MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT flags) {

@@ -10,7 +10,8 @@
 int16_t MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT flags);
 
 namespace win {
-// Makes the windowed box the program's message-box service.
+// Makes the windowed box the program's message-box service, unless a service was installed
+// before (a test's script of answers), which stays.
 void installWindowedMessageBoxes();
 // The windowed service itself, for a caller that wants it whatever is installed.
 MessageBoxService& windowedMessageBoxes();

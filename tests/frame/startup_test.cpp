@@ -198,6 +198,25 @@ TEST_F(StartUp, TheProgramOpensTheMapOfItsCommandLineAndEndsThroughExit) {
     }
 }
 
+TEST_F(StartUp, AMapOfTheCommandLineThatIsNotThereIsReportedAndANewMapOpens) {
+    ExitWhenRunning exit;
+    VTimer timer(&exit, &ExitWhenRunning::tick);
+    ASSERT_TRUE(timer.start(20));
+    helpOwnerWindow = 0;
+    // Named from the start folder: an absolute path that names no file counts as an option.
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+    const std::string path = std::filesystem::current_path().string() + "/gone.qza";
+    char line[] = "gone.qza";
+    EXPECT_EQ(quelmaro::WinMain(PROGRAM_INSTANCE, 0, line, 1), 0);
+    std::filesystem::current_path(before);
+    // The test's answers stay the program's message boxes.
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, "File " + path + " Not Found");
+    EXPECT_EQ(setting("LastFiles"), "0");
+    EXPECT_EQ(setting("AppMaximized"), "TRUE");
+}
+
 // Saves the active map, then chooses File > Exit, once the program's message loop runs.
 class SaveAndExitWhenRunning : public VObject {
 public:
