@@ -1,14 +1,17 @@
 // A map edited from start to end through the map window's own mouse and key messages and
-// its palette's buttons, saved through the map file container, closed, opened again and
-// compared field by field with the map as it was edited.
+// its palette's buttons, saved by its Save key through the Save As dialog, closed by the
+// File menu, opened again and compared field by field with the map as it was edited.
 #include "EditingFixture.h"
 
 #include "editor/MapLink.h"
 #include "editor/ToolBox.h"
-#include "foundation/ArtFile.h"
 #include "foundation/StorageSeq.h"
 #include "frame/BarButton.h"
 #include "platform/base/GlobalMemory.h"
+#include "platform/win/CommDlg.h"
+#include "platform/win/Controls.h"
+#include "platform/win/Dialog.h"
+#include "platform/win/Message.h"
 
 #include <cstring>
 #include <filesystem>
@@ -17,6 +20,9 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// The File menu's Close.
+constexpr WPARAM FILE_CLOSE = 113;
 
 // What a component is, as far as the file keeps it: kind, id, name, location, size, and for
 // a link its ends, act texts, flow kind and bend points.
@@ -74,9 +80,12 @@ protected:
         EditingTest::SetUp();
         folder = fs::temp_directory_path() / ("tessaly_script_" + std::to_string(::getpid()));
         fs::create_directories(folder);
+        // The recent files go to a settings file of the test's own.
+        ::setenv("TESSALY", (folder.string() + "/").c_str(), 1);
     }
     void TearDown() override {
         EditingTest::TearDown();
+        ::unsetenv("TESSALY");
         fs::remove_all(folder);
     }
     void paletteButton(int16_t index) {
@@ -160,36 +169,42 @@ TEST_F(EditingScript, AMapEditedByMouseAndKeysIsSavedAndOpensAgainAsItWasEdited)
     EXPECT_NE(pasted->originComponent(), nullptr);
     EXPECT_NE(pasted->targetComponent(), nullptr);
 
-    // Saved through the map file container.
+    // Saved by Ctrl+S, which asks for a name through the Save As dialog.
     const std::string path = (folder / "scripted.qza").string();
-    {
-        ArtFile file(path.c_str(), ART_WRITE);
-        ASSERT_GT(file.open(), 0);
-        StorageSeq* root = file.root();
-        ASSERT_NE(root, nullptr);
-        root->putObject(map(), ID_BUSINESS_PROCESS);
-        ASSERT_GT(file.writeRoot(), 0);
-        file.close();
-        ASSERT_EQ(file.commit(1), 1);
-    }
+    std::string proposed;
+    guitest::onNextModalLoop([&](HWND dialog) {
+        char text[300];
+        GetDlgItemText(dialog, ID_COMMDLG_FILE_NAME, text, sizeof text);
+        proposed = text;
+        SetDlgItemText(dialog, ID_COMMDLG_FILE_NAME, path.c_str());
+        guitest::click(GetDlgItem(dialog, IDOK), 3, 3);
+        guitest::pump();
+    });
+    key('S', false, true);
+    EXPECT_EQ(guitest::dropModalScripts(), 0) << "the Save As dialog ran";
+    EXPECT_EQ(proposed, "untitled.qza");
+    ASSERT_TRUE(fs::exists(path));
+    EXPECT_EQ(map()->modified, 0);
+    VString title;
+    view->getTitle(&title);
+    EXPECT_STREQ(title.gets(), "scripted.qza");
     const std::vector<Fields> edited = fieldsOf(map());
     const std::vector<uint8_t> editedForm = storedForm(map());
-    close(view);
+
+    // Closed by File > Close, which asks nothing of a saved map.
+    std::erase(views, view);
+    boxes->shown.clear();
+    SendMessage(app->hwnd(), WM_COMMAND, FILE_CLOSE, 0);
+    guitest::pump();
+    EXPECT_TRUE(boxes->shown.empty());
+    EXPECT_EQ(app->activeMap(), nullptr);
 
     // Opened again: the same components, field by field, and the same stored form.
-    auto* reopened = new WfBusProcess();
-    {
-        ArtFile file(path.c_str(), ART_READ);
-        ASSERT_GT(file.open(), 0);
-        ASSERT_EQ(file.checkMagic(), 1);
-        StorageSeq* root = file.root();
-        ASSERT_NE(root, nullptr);
-        EXPECT_FALSE(root->damaged());
-        VOrdCollect sequences;
-        ASSERT_EQ(root->getSeqs(sequences, ID_BUSINESS_PROCESS), 1);
-        reopened->restore(*sequences.at<StorageSeq>(0), path.c_str());
-    }
-    show(reopened);
+    ASSERT_EQ(app->openFile(path.c_str(), 0), 1);
+    view = app->activeMap();
+    ASSERT_NE(view, nullptr);
+    WfBusProcess* reopened = map();
+    EXPECT_STREQ(reopened->path.gets(), path.c_str());
     EXPECT_EQ(view->allShapes().count(), reopened->components.count());
     const std::vector<Fields> again = fieldsOf(reopened);
     ASSERT_EQ(again.size(), edited.size());
