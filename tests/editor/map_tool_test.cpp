@@ -401,10 +401,7 @@ TEST_F(PointerTool, DoubleClicksAndEnterOpenThePropertyDialogs) {
     auto doubleClick = [&](int x, int y) {
         return [this, x, y] {
             guitest::pumpFor(600);
-            for (int i = 0; i < 2; ++i) {
-                guitest::mouseDown(view->hwnd(), cx(x), cy(y));
-                guitest::mouseUp(view->hwnd(), cx(x), cy(y));
-            }
+            guitest::doubleClick(view->hwnd(), cx(x), cy(y));
             guitest::pump();
         };
     };
