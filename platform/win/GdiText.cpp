@@ -84,6 +84,17 @@ QFont makeQFont(const QString& family, int pixels, const LOGFONT& lf) {
     return f;
 }
 
+constexpr int32_t smallestRasterCell = 13;
+
+bool isSmallRasterFace(const char* face) {
+    static const char* kRaster[] = {"Helv", "MS Sans Serif", "Tms Rmn", "MS Serif"};
+    const std::string name(face, strnlen(face, LF_FACESIZE));
+    for (const char* f : kRaster)
+        if (strcasecmp(name.c_str(), f) == 0)
+            return true;
+    return false;
+}
+
 int cellHeight(const QFont& f) {
     QFontMetrics m(f);
     return m.ascent() + m.descent();
@@ -121,6 +132,10 @@ std::shared_ptr<RealFont> realizeFont(const DcState& s, const LOGFONT& lf) {
     }
     int32_t h = height == 0 ? 12 : std::abs(lengthToDeviceY(s, height));
     h = std::clamp<int32_t>(h, 1, 2000);
+    // The screen's sans and serif faces of old are raster fonts whose smallest size has a
+    // cell of 13 pixels: a smaller cell asked for gets that size, as the font mapper gives it.
+    if (s.fontPointsPerInch <= 0 && !emHeight && isSmallRasterFace(lf.lfFaceName))
+        h = std::max<int32_t>(h, smallestRasterCell);
     // A font is selected again for every label drawn: the same logical font at the same
     // device height realizes the same, so realizations are kept (dropped once there are many).
     using Key = std::tuple<std::string, int, int, int, int, int, int, int, int>;

@@ -116,6 +116,34 @@ TEST(GdiFonts, FacesComeFromLiberation) {
     EXPECT_GE(rf->height, 11);
 }
 
+// The old raster faces have no size smaller than a 13-pixel cell on the screen, so a smaller
+// cell asked of them (a "Helv" of size 8) comes out in that size; other faces, larger
+// sizes and printers keep the height asked for.
+TEST(GdiFonts, SmallRasterFacesTakeTheirSmallestSize) {
+    struct Case {
+        const char* face;
+        int16_t height;
+        int32_t pointsPerInch;
+        int low, high;
+    };
+    const Case cases[] = {
+        {"Helv", 8, 0, 12, 13},    {"ms sans serif", 10, 0, 12, 13},
+        {"Tms Rmn", 8, 0, 12, 13}, {"Helv", 20, 0, 19, 20},
+        {"Arial", 8, 0, 7, 8},     {"Small Fonts", 6, 0, 5, 6},
+        {"Helv", -8, 0, 8, 10},    {"Helv", 8, 300, 30, 40},
+    };
+    for (const Case& c : cases) {
+        LOGFONT lf{};
+        lf.lfHeight = c.height;
+        std::strcpy(lf.lfFaceName, c.face);
+        gdi::DcState state;
+        state.fontPointsPerInch = c.pointsPerInch;
+        auto rf = gdi::realizeFont(state, lf);
+        EXPECT_GE(rf->height, c.low) << c.face << " " << c.height;
+        EXPECT_LE(rf->height, c.high) << c.face << " " << c.height;
+    }
+}
+
 // A face the system has is drawn in that face; an unknown one falls back to the sans face.
 TEST(GdiFonts, InstalledFacesAreDrawnInThemselves) {
     gdi::ensureApplication();
