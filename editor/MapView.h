@@ -31,8 +31,6 @@ class WfComponent;
 
 // The number of map windows that exist.
 extern uint16_t openMapCount;
-// The most maps that may be open at once.
-constexpr uint16_t MAX_OPEN_MAPS = 16;
 
 // Texts of the map window's status line.
 constexpr int16_t TXT_INCONSISTENT_MAP = 9905;
