@@ -297,7 +297,7 @@ int16_t KelvoView::tutorialCommand() {
 }
 
 int16_t KelvoView::runTutorial(const char* relativePath, const char* arguments) {
-    char own[MODULE_PATH_ROOM];
+    char own[MODULE_PATH_ROOM] = {};
     GetModuleFileName(notifier().instance(), own, MODULE_PATH_ROOM - 1);
     std::string path = own;
     const size_t cut = path.find_last_of("\\/");
