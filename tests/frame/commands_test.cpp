@@ -6,6 +6,7 @@
 #include "FrameTestSupport.h"
 
 #include "editor/MapView.h"
+#include "frame/HelpSystem.h"
 #include "frame/KelvoModel.h"
 #include "frame/KelvoView.h"
 #include "model/WfConditional.h"
@@ -14,6 +15,7 @@
 #include "platform/views/VMdiClient.h"
 #include "platform/views/VMenu.h"
 #include "platform/win/CommDlg.h"
+#include "platform/win/Controls.h"
 #include "platform/win/Dialog.h"
 #include "platform/win/Help.h"
 #include "platform/win/Message.h"
@@ -140,9 +142,24 @@ TEST_F(Commands, SaveAsksForANameOnlyForANewMap) {
 
 TEST_F(Commands, TheMetafileExportWritesAPlaceableMetafile) {
     const std::string path = folder + "picture.wmf";
-    answerDialog(folder + "picture");
+    std::string caption, type;
+    int16_t context = 0;
+    guitest::onNextModalLoop([&](HWND dlg) {
+        caption = title(dlg);
+        context = currentHelpContext;
+        char text[100];
+        SendDlgItemMessage(dlg, ID_COMMDLG_FILE_TYPES, CB_GETLBTEXT, 0, LPARAM(text));
+        type = text;
+        SetDlgItemText(dlg, ID_COMMDLG_FILE_NAME, (folder + "picture").c_str());
+        guitest::click(GetDlgItem(dlg, IDOK), 3, 3);
+        guitest::pump();
+    });
     EXPECT_EQ(view->exportMetafileCommand(), 1);
     guitest::pump();
+    EXPECT_EQ(caption, "Export Business Process Map");
+    EXPECT_EQ(context, 5038);
+    EXPECT_EQ(type, "Metafile (*.WMF)");
+    EXPECT_EQ(currentHelpContext, 0);
     std::ifstream in(path, std::ios::binary);
     const std::string bytes(std::istreambuf_iterator<char>(in), {});
     ASSERT_GE(bytes.size(), 22u);
