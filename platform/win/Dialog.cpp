@@ -573,7 +573,9 @@ void EndDialog(HWND dialog, int16_t result) {
     if (DialogData* d = dialogOf(dialog)) {
         d->ended = true;
         d->result = result;
-        wakeUp();
+        // A Qt control's click ends the dialog from inside the wait for a message, which
+        // would go on waiting: a message lets the loop see that it is over.
+        PostMessage(dialog, WM_NULL, 0, 0);
     }
 }
 

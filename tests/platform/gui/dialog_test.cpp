@@ -7,11 +7,15 @@
 #include "platform/win/Controls.h"
 #include "platform/win/Dialog.h"
 #include "platform/win/Input.h"
+#include "platform/win/Timer.h"
 #include "platform/win/WindowImpl.h"
 
 #include <QAbstractItemDelegate>
 #include <QListWidget>
 #include <QPointer>
+#include <QTimer>
+
+#include <chrono>
 
 #include <cstring>
 
@@ -279,6 +283,26 @@ TEST_F(Dialogs, AModalDialogDisablesItsOwnerAndEndsWithItsButtonsStatus) {
 
     guitest::onNextModalLoop([](HWND) { guitest::key(VK_ESCAPE); });
     EXPECT_EQ(DialogBoxIndirect(0, block, owner, sampleProc), 0);
+    GlobalFree(block);
+}
+
+// The user's click reaches a Qt button while the loop waits for a message; the loop must
+// end then, not at whatever message comes next (here a timer two seconds on).
+TEST_F(Dialogs, AClickOnTheFocusedOkButtonEndsTheModalLoopAtOnce) {
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, DWORD(bytes.size()));
+    std::memcpy(GlobalLock(block), bytes.data(), bytes.size());
+    GlobalUnlock(block);
+    guitest::onNextModalLoop([](HWND dlg) {
+        HWND ok = GetDlgItem(dlg, IDOK);
+        SetFocus(ok);
+        SetTimer(dlg, 77, 2000, nullptr);
+        QTimer::singleShot(300, [ok] { guitest::click(ok, 5, 5); });
+    });
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(DialogBoxIndirect(0, block, owner, sampleProc), 1);
+    const auto took = std::chrono::steady_clock::now() - started;
+    EXPECT_LT(took, std::chrono::milliseconds(1500));
+    EXPECT_EQ(commands.back(), (std::pair<WORD, WORD>{IDOK, BN_CLICKED}));
     GlobalFree(block);
 }
 
