@@ -2,6 +2,7 @@
 
 #include "platform/win/Input.h"
 #include "platform/win/Message.h"
+#include "platform/win/Paint.h"
 #include "platform/win/Testing.h"
 #include "platform/win/Window.h"
 #include "platform/win/WindowImpl.h"
@@ -331,6 +332,9 @@ void repaint(HWND hwnd) {
                 all(cw);
     };
     all(w->frame);
+    // A window that paints itself draws its retained image anew, as on an expose.
+    InvalidateRect(hwnd, nullptr, TRUE);
+    UpdateWindow(hwnd);
     pump();
 }
 

@@ -38,7 +38,8 @@ void holdKeys(bool shift, bool ctrl, bool alt);
 // Two clicks as Qt delivers them to a widget: press, release, double click, release.
 void doubleClick(HWND hwnd, int x, int y);
 
-// Paints the window's Qt widgets at once, as an expose would (owner-drawn lists draw then).
+// Paints the window at once, as an expose would: its Qt widgets (owner-drawn lists draw then)
+// and its own painting.
 void repaint(HWND hwnd);
 // Picks an item from a combo box's dropped list with the mouse, as the user does.
 void pickFromList(HWND combo, int index);
