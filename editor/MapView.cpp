@@ -506,12 +506,8 @@ int16_t MapView::setTool(MapTool* newTool, int16_t commandId, int16_t paletteInd
         return 0;
     // A tool chosen while a link is being drawn ends that link unmade first; the tool the
     // link put aside comes back, with the window's keys.
-    if (savedTool && linkTool && tool == linkTool) {
-        linkTool->abandonLink();
-        tool = savedTool;
-        savedTool = nullptr;
+    if (abandonLinkGesture())
         setKeyTable();
-    }
     checkOnly(toolCommands, int(std::size(toolCommands)), commandId);
     MapTool* old = tool;
     tool = newTool;
@@ -717,7 +713,18 @@ int16_t MapView::activate(VMdiView*) {
     return 1;
 }
 
+bool MapView::abandonLinkGesture() {
+    if (!savedTool || !linkTool || tool != linkTool)
+        return false;
+    linkTool->abandonLink();
+    tool = savedTool;
+    savedTool = nullptr;
+    return true;
+}
+
 int16_t MapView::deactivate(VMdiView* next) {
+    // A link being drawn when another window takes over ends unmade: the mouse is let go.
+    abandonLinkGesture();
     if (appView && !next)
         appView->selectMenu(0);
     bindToolBar(false);

@@ -202,6 +202,9 @@ public:
     // The window's key table in the notifier, put in and taken out.
     void setKeyTable();
     void removeKeyTable();
+    // Ends a link gesture that is running, unmade, and gives back the tool it put aside;
+    // false when none runs.
+    bool abandonLinkGesture();
     // The entries of the key table: a key code and the operation it calls, in table order.
     struct KeyBinding {
         int16_t code;

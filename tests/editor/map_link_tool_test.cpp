@@ -213,6 +213,24 @@ TEST_F(LinkToolTest, AToolChosenWhileALinkIsDrawnEndsItUnmadeAndGivesTheKeysBack
     EXPECT_EQ(map()->components.count(), 3);
 }
 
+TEST_F(LinkToolTest, AWindowLeftWhileALinkIsDrawnLetsTheMouseGoAndDrawsNoLink) {
+    showThree();
+    const std::vector<COLORREF> before = guitest::pixels(view->hwnd());
+    view->useNormalLinkTool();
+    click(262, 200);
+    clickAt(330, 300);
+    moveTo(420, 330, 0);
+    ASSERT_NE(gesture(), nullptr);
+    ASSERT_TRUE(view->hasCapture());
+    view->deactivate(nullptr);
+    guitest::pump();
+    EXPECT_FALSE(view->hasCapture());
+    EXPECT_EQ(gesture(), nullptr);
+    EXPECT_EQ(view->toolPutAside(), nullptr);
+    EXPECT_EQ(linkCount(), 0);
+    EXPECT_TRUE(guitest::pixels(view->hwnd()) == before) << "the rubber curve is gone";
+}
+
 // ---- moving a link's end
 
 class Relink : public LinkToolTest {
