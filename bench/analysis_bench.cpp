@@ -189,11 +189,13 @@ void registerAll() {
          {MapShape::chain, MapShape::tree, MapShape::shared, MapShape::backLinked}) {
         for (const auto& [name, measure] : measures) {
             const std::string title = std::string(name) + "/" + shapeName(shape);
+            // Pasted components take fresh 16-bit ids above the ones the clipboard holds,
+            // so a paste keeps all of a map of at most 5,000 workflows of any shape.
             benchmark::RegisterBenchmark(
                 title.c_str(),
                 [shape = shape, measure = measure](benchmark::State& s) { run(s, shape, measure); })
                 ->Arg(1000)
-                ->Arg(10000)
+                ->Arg(measure == Measure::paste ? 5000 : 10000)
                 ->Unit(benchmark::kMillisecond);
         }
     }

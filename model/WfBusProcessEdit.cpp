@@ -36,21 +36,41 @@ public:
     static constexpr size_t ID_COUNT = 65536;
 
     void take(int16_t id) {
-        if (holders[uint16_t(id)]++ == 0)
-            bits[uint16_t(id) / 64] |= uint64_t(1) << (uint16_t(id) % 64);
+        if (holders[uint16_t(id)]++ == 0) {
+            uint64_t& word = bits[uint16_t(id) / 64];
+            word |= uint64_t(1) << (uint16_t(id) % 64);
+            if (word == ~uint64_t(0))
+                fullWords[uint16_t(id) / 4096] |= uint64_t(1) << (uint16_t(id) / 64 % 64);
+        }
     }
     void release(int16_t id) {
-        if (holders[uint16_t(id)] > 0 && --holders[uint16_t(id)] == 0)
+        if (holders[uint16_t(id)] > 0 && --holders[uint16_t(id)] == 0) {
             bits[uint16_t(id) / 64] &= ~(uint64_t(1) << (uint16_t(id) % 64));
+            fullWords[uint16_t(id) / 4096] &= ~(uint64_t(1) << (uint16_t(id) / 64 % 64));
+        }
     }
     bool holds(int16_t id) const { return holders[uint16_t(id)] > 0; }
     // The first candidate from this one on whose 16-bit id nobody holds, counting up as the
-    // ids wrap; past the last id when every id is held.
+    // ids wrap; past the last id when every id is held. Words of 64 held ids are skipped by
+    // a summary of the full ones: a paste renumbers each component past every id held.
     int32_t nextFree(int32_t candidate) const {
         const uint32_t start = uint16_t(candidate);
         for (uint32_t step = 0; step < ID_COUNT + 64;) {
             const uint32_t at = (start + step) % ID_COUNT;
-            const uint64_t free = ~bits[at / 64] >> (at % 64);
+            const uint32_t word = at / 64;
+            if (at % 64 == 0) {
+                // Whole words from here on: jump over the full ones of this summary word.
+                const uint64_t open = ~fullWords[word / 64] >> (word % 64);
+                if (!open) {
+                    step += (64 - word % 64) * 64;
+                    continue;
+                }
+                if (!(open & 1)) {
+                    step += uint32_t(std::countr_zero(open)) * 64;
+                    continue;
+                }
+            }
+            const uint64_t free = ~bits[word] >> (at % 64);
             if (free) {
                 const uint32_t skip = step + uint32_t(std::countr_zero(free));
                 if (skip < ID_COUNT)
@@ -65,6 +85,8 @@ public:
 private:
     std::vector<uint32_t> holders = std::vector<uint32_t>(ID_COUNT);
     std::vector<uint64_t> bits = std::vector<uint64_t>(ID_COUNT / 64);
+    // One bit per word of `bits` that every id of it is held.
+    std::vector<uint64_t> fullWords = std::vector<uint64_t>(ID_COUNT / 64 / 64);
 };
 
 // The pasted links by the ids their ends name now, kept as the ends are pointed at new ids.

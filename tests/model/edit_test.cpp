@@ -227,6 +227,40 @@ TEST_F(Editing, RenumberingFollowsTheRuleForManyPastes) {
     }
 }
 
+// Thousands of taken ids in a row, with single holes at word edges and inside words: each
+// pasted component still lands on the first free id the rule names.
+TEST_F(Editing, RenumberingPassesOverLongRunsOfTakenIds) {
+    ScriptedMessageBoxes boxes;
+    struct Case {
+        int16_t firstTaken, lastTaken;
+        std::vector<int16_t> holes;
+        int16_t lastId;
+        std::vector<int16_t> expected;
+    } cases[] = {
+        {1, 9000, {4095, 4096, 8191}, 0, {4095, 4096, 8191, 9001}},
+        {1, 9000, {63, 64, 6001}, 0, {63, 64, 6001, 9001}},
+        // Nothing free up to the last id: the rest are refused.
+        {1, LAST_COMPONENT_ID, {30000, 32767}, 0, {30000, 32767}},
+    };
+    for (const auto& c : cases) {
+        WfBusProcess map;
+        for (int32_t id = c.firstTaken; id <= c.lastTaken; ++id) {
+            if (std::find(c.holes.begin(), c.holes.end(), int16_t(id)) == c.holes.end())
+                map.addComponentWithId(new WfFreeText("taken"), int16_t(id));
+        }
+        map.lastId = c.lastId;
+        VOrdCollect pasted;
+        for (int16_t id = 1; id <= 4; ++id) {
+            auto* w = new WfWorkflow("W", nullptr);
+            w->id = id;
+            pasted.add(w);
+        }
+        map.renumberPasted(pasted);
+        EXPECT_EQ(idsOf(pasted), c.expected) << c.holes[0];
+        pasted.freeContents();
+    }
+}
+
 TEST_F(Editing, APasteThatWouldPassTheLastIdIsRefused) {
     ScriptedMessageBoxes boxes;
     WfBusProcess source;
