@@ -23,6 +23,22 @@ constexpr int16_t ACT_REQUEST = 2;
 
 // The working state of one walk of a workflow.
 struct WalkRecord {
+    // Fresh fields for a walk of w; the collections keep their room.
+    void begin(WfWorkflow& w) {
+        link = nullptr;
+        target = nullptr;
+        targetIndex = 0;
+        isRequest = isRequestOf(&w);
+        points = nullptr;
+        currentKind = KIND_ACT_POINT;
+        markerUp = 0;
+        returned = 0;
+        returnLink = nullptr;
+        allReturned = 1;
+        depth = 0;
+        origins.clear();
+    }
+
     VOrdCollect outgoing;
     VOrdCollect conditionalLinks;
     VOrdCollect pointLinks;
@@ -30,19 +46,47 @@ struct WalkRecord {
     WfComponent* target{nullptr};
     int16_t targetIndex{0};
     int16_t isRequest{1};
-    std::vector<int16_t> points;
-    std::vector<int16_t> kinds;
+    const PointsOfLife* points{nullptr};
+    PointsOfLife ownPoints;
     int16_t currentKind{KIND_ACT_POINT};
     int16_t markerUp{0};
     int16_t returned{0};
     WfLink* returnLink{nullptr};
     int16_t allReturned{1};
-    std::unique_ptr<CostNEffort> scratch;
-    std::unique_ptr<CostNEffort> alternatives;
+    CostNEffort scratch;
+    CostNEffort alternatives;
     int32_t depth{0};
-    CycleTime duration;
     // Each outgoing link with its origin point, asked once for the whole walk.
     std::vector<std::pair<int32_t, WfLink*>> origins;
+};
+
+// The records of the walks under way, one for each level of nesting, kept from walk to walk:
+// a map's walks number in the hundreds of thousands. The records live on the heap, as walks
+// nest as deep as the map's chains of workflows.
+class WalkRecords {
+public:
+    WalkRecord& take() {
+        if (inUse == records.size())
+            records.push_back(std::make_unique<WalkRecord>());
+        return *records[inUse++];
+    }
+    void give() { --inUse; }
+
+private:
+    std::vector<std::unique_ptr<WalkRecord>> records;
+    size_t inUse{0};
+};
+
+WalkRecords walkRecords;
+
+// The record of one walk, given back however the walk ends.
+class RecordLease {
+public:
+    explicit RecordLease(WfWorkflow& w) : record(walkRecords.take()) { record.begin(w); }
+    ~RecordLease() { walkRecords.give(); }
+    RecordLease(const RecordLease&) = delete;
+    RecordLease& operator=(const RecordLease&) = delete;
+    WalkRecord& record;
 };
 
 bool isCheckPass(int16_t compute, int16_t phaseEnd) {
@@ -119,7 +163,8 @@ void recordReturn(WfWorkflow& w, WfWorkflow& q, WfLink& link, int16_t compute,
         popVisitedFrameMarker();
         return;
     }
-    rec.alternatives = std::make_unique<CostNEffort>(&w);
+    rec.alternatives.owner = &w;
+    rec.alternatives.reset();
     for (VObject* o : rec.conditionalLinks) {
         auto* alt = componentAs<WfLink>(o);
         if (!alt)
@@ -130,21 +175,20 @@ void recordReturn(WfWorkflow& w, WfWorkflow& q, WfLink& link, int16_t compute,
             w.visitTarget(alt, startAct, compute, &rec.depth, phaseEnd);
             if (compute && !w.inNegativePoint && alt->reached && t->contribution) {
                 const int16_t outcome =
-                    WfWorkflow::mergeAlternative(*rec.alternatives, *t->contribution);
-                mergeAlternativeFlags(*rec.alternatives, *t->contribution, outcome);
+                    WfWorkflow::mergeAlternative(rec.alternatives, *t->contribution);
+                mergeAlternativeFlags(rec.alternatives, *t->contribution, outcome);
             }
         }
         rec.allReturned = rec.allReturned && alt->reached;
         markVisited(0);
     }
     if (compute && !w.inNegativePoint)
-        w.mergeIntoResults(*rec.alternatives);
+        w.mergeIntoResults(rec.alternatives);
     markVisited(1);
     popVisitedFrameMarker();
     rec.link->reached = rec.allReturned;
     rec.link->returned = rec.allReturned;
     rec.allReturned = 1;
-    rec.alternatives.reset();
 }
 
 void handleSatisfaction(WfWorkflow& w, WalkRecord& rec, const CycleTime& startTime,
@@ -189,7 +233,8 @@ void handleSatisfaction(WfWorkflow& w, WalkRecord& rec, const CycleTime& startTi
             popVisitedFrameMarker();
             return;
         }
-        rec.alternatives = std::make_unique<CostNEffort>(q);
+        rec.alternatives.owner = q;
+        rec.alternatives.reset();
         // What all returned would be in the walk without computing, which counts a normal
         // return as returned; the shortcuts leave that walk out but not what it leaves behind.
         bool allReturnedUncomputed = true;
@@ -220,8 +265,8 @@ void handleSatisfaction(WfWorkflow& w, WalkRecord& rec, const CycleTime& startTi
                                  &rec.depth, phaseEnd, w.endTime);
                 if (compute && t->contribution) {
                     const int16_t outcome =
-                        WfWorkflow::mergeAlternative(*rec.alternatives, *t->contribution);
-                    mergeAlternativeFlags(*rec.alternatives, *t->contribution, outcome);
+                        WfWorkflow::mergeAlternative(rec.alternatives, *t->contribution);
+                    mergeAlternativeFlags(rec.alternatives, *t->contribution, outcome);
                 }
             }
             rec.allReturned = rec.allReturned && alt->returned;
@@ -229,7 +274,7 @@ void handleSatisfaction(WfWorkflow& w, WalkRecord& rec, const CycleTime& startTi
             markVisited(0);
         }
         if (compute && !w.inNegativePoint && w.contribution)
-            WfWorkflow::mergePath(*w.contribution, *rec.alternatives);
+            WfWorkflow::mergePath(*w.contribution, rec.alternatives);
         if (q)
             q->awaitingReturn = 0;
         markVisited(1);
@@ -239,7 +284,6 @@ void handleSatisfaction(WfWorkflow& w, WalkRecord& rec, const CycleTime& startTi
                 compute && !walksBeforeComputing() ? allReturnedUncomputed : rec.allReturned;
         rec.link->returned = rec.allReturned;
         rec.allReturned = 1;
-        rec.alternatives.reset();
         return;
     }
 
@@ -330,10 +374,8 @@ void WfWorkflow::walkLinks(int16_t compute, CycleTime fromTime, int16_t fromAct,
     WfBusProcess* process = processOf(this);
     if (!process)
         return;
-    // The record lives on the heap: walks nest as deep as the map's chains of workflows.
-    auto record = std::make_unique<WalkRecord>();
-    WalkRecord& rec = *record;
-    rec.isRequest = isRequestOf(this);
+    const RecordLease lease(*this);
+    WalkRecord& rec = lease.record;
 
     unreached = 0;
     onWalk = 1;
@@ -349,28 +391,31 @@ void WfWorkflow::walkLinks(int16_t compute, CycleTime fromTime, int16_t fromAct,
     }
     pushVisited(id, 1);
     linksFromOf(*process, this, rec.outgoing);
-    rec.scratch = std::make_unique<CostNEffort>(this);
+    if (compute) {
+        rec.scratch.owner = this;
+        rec.scratch.reset();
+    }
     if (compute && results && contribution) {
         results->reset();
         contribution->resetAndDetach();
         contribution->owner = parentWorkflow;
-        rec.scratch->loadSpecified();
+        rec.scratch.loadSpecified();
     }
 
     if (!rec.outgoing.empty()) {
         if (!phaseEnd)
             checkStartPoints(*this, rec, fromAct);
         sortByOrigin(rec.outgoing);
-        pointsOfLife(rec.isRequest, fromAct, rec.points, rec.kinds);
+        rec.points = &pointsOfLife(rec.isRequest, fromAct, rec.ownPoints);
         for (VObject* o : rec.outgoing) {
             if (auto* link = componentAs<WfLink>(o))
                 rec.origins.emplace_back(int32_t(originIndexOf(link)) * 4 + originKindOf(link),
                                          link);
         }
 
-        for (size_t p = 0; p < rec.points.size(); ++p) {
-            const int16_t index = rec.points[p];
-            const int16_t kind = rec.kinds[p];
+        for (size_t p = 0; p < rec.points->items.size(); ++p) {
+            const int16_t index = rec.points->items[p];
+            const int16_t kind = rec.points->kinds[p];
             // Workflows started from one act are off the path of the next act of the state.
             if (rec.currentKind == KIND_STATE_POINT && kind == KIND_ACT_POINT) {
                 if (!rec.markerUp)
@@ -404,7 +449,7 @@ void WfWorkflow::walkLinks(int16_t compute, CycleTime fromTime, int16_t fromAct,
     }
 
     if (compute && results)
-        finishComputing(*this, *rec.scratch, fromAct);
+        finishComputing(*this, rec.scratch, fromAct);
     if (phaseEnd) {
         endTime = startTime + (results ? results->totalTime : CycleTime());
         if (results)

@@ -181,8 +181,7 @@ struct PassIndex {
     const std::unordered_map<int16_t, std::vector<WfLink*>>* from{nullptr};
     const std::unordered_map<int16_t, std::vector<WfLink*>>* to{nullptr};
     VisitedPath visited;
-    std::map<std::pair<bool, int16_t>, std::pair<std::vector<int16_t>, std::vector<int16_t>>>
-        points;
+    std::map<std::pair<bool, int16_t>, PointsOfLife> points;
     int64_t walks{0};
     int64_t budget{0};
 };
@@ -328,17 +327,15 @@ bool mayWalk(const WfWorkflow& workflow) {
     return false;
 }
 
-void pointsOfLife(int16_t isRequest, int16_t startAct, std::vector<int16_t>& items,
-                  std::vector<int16_t>& kinds) {
+const PointsOfLife& pointsOfLife(int16_t isRequest, int16_t startAct, PointsOfLife& store) {
     if (!pass) {
-        QvFSM::statesAndActsAfter(isRequest, startAct, items, kinds);
-        return;
+        QvFSM::statesAndActsAfter(isRequest, startAct, store.items, store.kinds);
+        return store;
     }
-    auto& known = pass->points[std::make_pair(isRequest != 0, startAct)];
-    if (known.first.empty() && known.second.empty())
-        QvFSM::statesAndActsAfter(isRequest, startAct, known.first, known.second);
-    items = known.first;
-    kinds = known.second;
+    auto [known, added] = pass->points.try_emplace(std::make_pair(isRequest != 0, startAct));
+    if (added)
+        QvFSM::statesAndActsAfter(isRequest, startAct, known->second.items, known->second.kinds);
+    return known->second;
 }
 
 bool walksBeforeComputing() {
@@ -434,7 +431,9 @@ void sortByOrigin(VOrdCollect& links) {
         links.sort();
         return;
     }
-    std::vector<WfLink*> sorted;
+    // Kept from call to call: every walk sorts its links.
+    static std::vector<WfLink*> sorted;
+    sorted.clear();
     for (VObject* o : links)
         sorted.push_back(componentAs<WfLink>(o));
     std::stable_sort(sorted.begin(), sorted.end(), [](WfLink* a, WfLink* b) {

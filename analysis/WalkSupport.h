@@ -47,9 +47,14 @@ public:
     PassScope& operator=(const PassScope&) = delete;
 };
 
-// QvFSM::statesAndActsAfter, asked once per start act.
-void pointsOfLife(int16_t isRequest, int16_t startAct, std::vector<int16_t>& items,
-                  std::vector<int16_t>& kinds);
+// The states and acts of a workflow's life after a start act, in protocol order.
+struct PointsOfLife {
+    std::vector<int16_t> items;
+    std::vector<int16_t> kinds;
+};
+// QvFSM::statesAndActsAfter, asked once per start act while a pass lasts: the answer is the
+// pass's own, and lasts as long as the pass. Outside a pass it is filled into store.
+const PointsOfLife& pointsOfLife(int16_t isRequest, int16_t startAct, PointsOfLife& store);
 
 // All passes of one check of a map: the links are looked up once for all of them.
 class MapScope {
