@@ -50,8 +50,6 @@ CostNEffort::CostNEffort(WfWorkflow* owner) : owner(owner) {
     (void)accumulatorDeleterInstalled;
 }
 
-CostNEffort::~CostNEffort() = default;
-
 void CostNEffort::reset() {
     totalTime = CycleTime();
     totalEffort = CycleTime();
@@ -89,22 +87,11 @@ void CostNEffort::loadSpecified() {
         spanValues.reset();
         return;
     }
-    CycleTime t[4];
-    storedTimes(owner, t);
     const int16_t model = inputModelOf(owner);
     ensureSpanTimes();
     Times& st = *spanTimes;
+    enteredSpanTimes(*owner, st.data());
     const CycleTime zero;
-    auto entered = [&](const CycleTime& x) { return x.specified != 0 ? x : zero; };
-    st[0] = entered(t[0]);
-    st[1] = entered(t[1]);
-    st[2] = zero;
-    st[4] = zero;
-    if (model == 0)
-        st[2] = entered(t[2]);
-    else
-        st[4] = entered(t[2]);
-    st[3] = entered(t[3]);
     for (int i = 5; i < PhaseSpan::count; ++i)
         st[i] = zero;
 
@@ -117,6 +104,23 @@ void CostNEffort::loadSpecified() {
     ensureSpanValues();
     const CycleTime times[3] = {st[0], st[1], st[3]};
     valuesOver(*spanValues, v, times, model == 0 ? st[2] : st[4], model);
+}
+
+void CostNEffort::enteredSpanTimes(const WfWorkflow& owner, CycleTime out[5]) {
+    const CycleTime zero;
+    auto entered = [&](int16_t entry) -> const CycleTime& {
+        const CycleTime& x = storedTime(&owner, entry);
+        return x.specified != 0 ? x : zero;
+    };
+    out[0] = entered(0);
+    out[1] = entered(1);
+    out[2] = zero;
+    out[4] = zero;
+    if (inputModelOf(&owner) == 0)
+        out[2] = entered(2);
+    else
+        out[4] = entered(2);
+    out[3] = entered(3);
 }
 
 void CostNEffort::loadValuesForComputedTimes(const CostNEffort& timesSource) {

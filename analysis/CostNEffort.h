@@ -75,7 +75,8 @@ public:
     using Values = std::array<CycleCost, PhaseSpan::count>;
 
     explicit CostNEffort(WfWorkflow* owner = nullptr);
-    ~CostNEffort() override;
+    // Inline, as the many short-lived accumulators of an analysis are destroyed by the million.
+    ~CostNEffort() override = default;
     CostNEffort(const CostNEffort&) = delete;
     CostNEffort& operator=(const CostNEffort&) = delete;
 
@@ -88,6 +89,9 @@ public:
 
     // Loading the owner's entered figures.
     void loadSpecified();
+    // The first five span times loadSpecified gives an owner, without loading them: the
+    // entered ones, the others zero.
+    static void enteredSpanTimes(const WfWorkflow& owner, CycleTime out[5]);
     void loadValuesForComputedTimes(const CostNEffort& timesSource);
     int16_t isTimeSpecified(int16_t phase) const;
     int16_t isValueSpecified(int16_t phase) const;
@@ -120,6 +124,10 @@ public:
                         int16_t* phaseFlags) const;
     void reconcileValues(int16_t startAct, CycleCost& total, const Values* spans, Values* phases,
                          int16_t* phaseFlags, Values* excess, Values* leftover) const;
+    // The same with the values that loadValuesForComputedTimes(*this) gives the owner, if any.
+    void reconcileValuesWith(const Values* entered, int16_t startAct, CycleCost& total,
+                             const Values* spans, Values* phases, int16_t* phaseFlags,
+                             Values* excess, Values* leftover) const;
     void distributeValues(const Values& spans, const Values* specified, Values& phases,
                           Values* excess, Values* leftover) const;
 
@@ -139,6 +147,8 @@ public:
     CycleTime elapsedTo(int16_t startAct, int16_t isAct, int16_t index,
                         int16_t throughPhaseEnd) const;
     int16_t specifiedPhaseTimes(CycleTime out[4], int16_t flags[4]);
+    // What specifiedPhaseTimes gives, without loading the figures into this accumulator.
+    int16_t enteredPhaseTimes(CycleTime out[4], int16_t flags[4]) const;
     int16_t specifiedPhaseValues(CycleCost out[4], int16_t flags[4]);
     // Removes the entered figures of every phase in which subordinates run; 1 when any went.
     int16_t computeAllPhases();

@@ -118,18 +118,20 @@ void CostNEffort::checkCycleTimes(int16_t startAct) const {
 }
 
 void CostNEffort::checkValues(int16_t startAct) const {
+    // The entered values over the computed times, loaded once for the reconciliation and for
+    // the comparisons below.
     CostNEffort scratch(owner);
-    scratch.loadSpecified();
     scratch.loadValuesForComputedTimes(*this);
-    scratch.ensureSpanValues();
-    const Values& enteredValues = *scratch.spanValues;
 
     const Values computed = spanValues ? *spanValues : Values{};
     Values rec{};
     Values excess{};
     Values leftover{};
     CycleCost total;
-    reconcileValues(startAct, total, &computed, &rec, nullptr, &excess, &leftover);
+    reconcileValuesWith(scratch.spanValues.get(), startAct, total, &computed, &rec, nullptr,
+                        &excess, &leftover);
+    scratch.ensureSpanValues();
+    const Values& enteredValues = *scratch.spanValues;
 
     auto kept = [&](int s) { return spanFlags[s] == SpanFlag::kept; };
     const CycleCost zero(0.0);

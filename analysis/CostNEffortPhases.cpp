@@ -44,14 +44,19 @@ CycleTime CostNEffort::elapsedTo(int16_t startAct, int16_t isAct, int16_t index,
 
 int16_t CostNEffort::specifiedPhaseTimes(CycleTime out[4], int16_t flags[4]) {
     loadSpecified();
+    return enteredPhaseTimes(out, flags);
+}
+
+int16_t CostNEffort::enteredPhaseTimes(CycleTime out[4], int16_t flags[4]) const {
     for (int16_t k = 0; k < 4; ++k)
         flags[k] = isTimeSpecified(k);
-    if (!spanTimes) {
+    if (!owner) {
         for (int k = 0; k < 4; ++k)
             out[k] = CycleTime();
         return 1;
     }
-    const Times& st = *spanTimes;
+    CycleTime st[5];
+    enteredSpanTimes(*owner, st);
     out[0] = st[0];
     out[1] = st[1];
     if (inputModelOf(owner) == 1) {

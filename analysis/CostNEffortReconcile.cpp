@@ -35,14 +35,15 @@ void CostNEffort::reconcileTimes(int16_t startAct, CycleTime& total, const Times
         phaseFlags[3] = accSpec;
     }
 
-    CostNEffort scratch(owner);
-    scratch.loadSpecified();
     bool mpFixed = mpSpec;
     const CycleTime zero;
-    const CycleTime completionEntered = scratch.spanTimes ? (*scratch.spanTimes)[4] : zero;
+    // The entered figures as loadSpecified gives them: none without an owner.
+    CycleTime enteredTimes[5];
+    if (owner)
+        enteredSpanTimes(*owner, enteredTimes);
+    const CycleTime completionEntered = owner ? enteredTimes[4] : zero;
 
-    if (scratch.spanTimes) {
-        const Times& enteredTimes = *scratch.spanTimes;
+    if (owner) {
         if (prepSpec)
             out[0] = enteredTimes[0];
         if (negSpec)
@@ -125,12 +126,17 @@ void CostNEffort::reconcileTimes(int16_t startAct, CycleTime& total, const Times
 void CostNEffort::reconcileValues(int16_t startAct, CycleCost& total, const Values* spans,
                                   Values* phases, int16_t* phaseFlags, Values* excess,
                                   Values* leftover) const {
+    CostNEffort scratch(owner);
+    scratch.loadValuesForComputedTimes(*this);
+    reconcileValuesWith(scratch.spanValues.get(), startAct, total, spans, phases, phaseFlags,
+                        excess, leftover);
+}
+
+void CostNEffort::reconcileValuesWith(const Values* entered, int16_t startAct, CycleCost& total,
+                                      const Values* spans, Values* phases, int16_t* phaseFlags,
+                                      Values* excess, Values* leftover) const {
     Values scratchPhases{};
     Values& out = phases ? *phases : scratchPhases;
-
-    CostNEffort scratch(owner);
-    scratch.loadSpecified();
-    scratch.loadValuesForComputedTimes(*this);
 
     const bool compSpec = isValueSpecified(Phase::completion) == 1;
     if (phaseFlags) {
@@ -141,9 +147,9 @@ void CostNEffort::reconcileValues(int16_t startAct, CycleCost& total, const Valu
     }
 
     if (spans) {
-        distributeValues(*spans, scratch.spanValues.get(), out, excess, leftover);
-    } else if (scratch.spanValues) {
-        const Values& enteredValues = *scratch.spanValues;
+        distributeValues(*spans, entered, out, excess, leftover);
+    } else if (entered) {
+        const Values& enteredValues = *entered;
         out[0] = enteredValues[0];
         out[1] = enteredValues[1];
         out[3] = enteredValues[3];
@@ -174,7 +180,7 @@ void CostNEffort::reconcileValues(int16_t startAct, CycleCost& total, const Valu
 
     total = out[0] + out[1] + out[2] + out[3];
     if (compSpec)
-        out[4] = scratch.spanValues ? (*scratch.spanValues)[4] : zeroAmount();
+        out[4] = entered ? (*entered)[4] : zeroAmount();
     else
         out[4] = out[1] + out[2];
     total = total + out[7] + out[8] + out[9] + out[10] + out[11];

@@ -6,23 +6,8 @@
 
 #include <cstdio>
 
-WfBusProcess* processOf(const WfWorkflow* workflow) {
-    return workflow ? workflow->owner : nullptr;
-}
-
 WfWorkflow* primaryWorkflowOf(WfBusProcess* process) {
     return process ? process->primaryWorkflow() : nullptr;
-}
-
-int16_t inputModelOf(const WfWorkflow* workflow) {
-    const WfBusProcess* process = processOf(workflow);
-    if (!process)
-        return 1;
-    return process->inputModel != 0 ? 1 : 0;
-}
-
-int16_t isRequestOf(const WfWorkflow* workflow) {
-    return workflow ? workflow->isRequest() : 1;
 }
 
 void storedTimes(const WfWorkflow* workflow, CycleTime out[4]) {
@@ -31,29 +16,6 @@ void storedTimes(const WfWorkflow* workflow, CycleTime out[4]) {
 
 void storedValues(const WfWorkflow* workflow, CycleCost out[4]) {
     workflow->values.getPhases(out[0], out[1], out[2], out[3]);
-}
-
-const CycleTime& storedTime(const WfWorkflow* workflow, int16_t entry) {
-    return workflow->cycleTimes.entries[entry];
-}
-
-const CycleCost& storedValue(const WfWorkflow* workflow, int16_t entry) {
-    return workflow->values.entries[entry];
-}
-
-int16_t storedEntryOfPhase(const WfWorkflow* workflow, int16_t phase) {
-    switch (phase) {
-    case 0:
-    case 1:
-    case 3:
-        return phase;
-    case 2:
-        return inputModelOf(workflow) == 0 ? 2 : -1;
-    case 4:
-        return inputModelOf(workflow) == 1 ? 2 : -1;
-    default:
-        return -1;
-    }
 }
 
 CycleTime differenceOrZero(const CycleTime& a, const CycleTime& b) {

@@ -27,10 +27,9 @@ int16_t WfWorkflow::getPhaseCycleTimes(CycleTime times[4], int16_t flags[4]) {
         return 0;
     }
     const int16_t computed = results->computedPhaseTimes(startAct, times, flags);
-    CostNEffort scratch(this);
     CycleTime entered[4];
     int16_t enteredFlags[4];
-    scratch.specifiedPhaseTimes(entered, enteredFlags);
+    CostNEffort(this).enteredPhaseTimes(entered, enteredFlags);
     for (int k = 0; k < 4; ++k) {
         if (enteredFlags[k] == PhaseFlag::entered)
             times[k] = entered[k];

@@ -27,18 +27,6 @@ double CycleCost::valueFor(CycleTime t) const {
     return d * v * double(hoursPerDay) + h * v + (m / 60.0) * v;
 }
 
-CycleCost CycleCost::operator+(CycleCost other) const {
-    return CycleCost(value + other.value);
-}
-
-CycleCost CycleCost::operator-(CycleCost other) const {
-    return CycleCost(value - other.value);
-}
-
-CycleCost maxCycleCost(CycleCost a, CycleCost b) {
-    return a.value > b.value ? a : b;
-}
-
 void CycleCost::store(StorageSeq& seq) {
     seq.add(value, ID_CC_VALUE);
     seq.add(unit, ID_CC_UNIT);

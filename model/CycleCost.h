@@ -26,8 +26,8 @@ public:
     // The amount over the duration: a rate is multiplied out on the working day.
     double valueFor(CycleTime t) const;
 
-    CycleCost operator+(CycleCost other) const;
-    CycleCost operator-(CycleCost other) const;
+    CycleCost operator+(CycleCost other) const { return CycleCost(value + other.value); }
+    CycleCost operator-(CycleCost other) const { return CycleCost(value - other.value); }
     bool operator>(const CycleCost& other) const { return value > other.value; }
     bool operator==(const CycleCost& other) const {
         return value == other.value && unit == other.unit;
@@ -42,7 +42,9 @@ public:
 };
 
 // a when its value is greater, else b; each keeps its unit and flag, so a tie gives b.
-CycleCost maxCycleCost(CycleCost a, CycleCost b);
+inline CycleCost maxCycleCost(CycleCost a, CycleCost b) {
+    return a.value > b.value ? a : b;
+}
 
 constexpr int16_t ID_CC_VALUE = 3900;
 constexpr int16_t ID_CC_UNIT = 3905;

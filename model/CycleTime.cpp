@@ -43,17 +43,6 @@ void CycleTime::toCalendarDays(double& out) const {
     out = (double(days) * 24 * 60 + double(hours) * 60 + double(minutes)) / 1440.0;
 }
 
-CycleTime CycleTime::operator+(CycleTime other) const {
-    const uint16_t h = workingDayHours();
-    CycleTime r;
-    const uint16_t m = uint16_t(minutes + other.minutes);
-    r.minutes = uint16_t(m % 60);
-    const uint16_t t = uint16_t(hours + other.hours + m / 60);
-    r.hours = uint16_t(t % h);
-    r.days = uint16_t(days + other.days + t / h);
-    return r;
-}
-
 CycleTime CycleTime::operator-(CycleTime other) const {
     // The borrowing below only means something while this is not the smaller value.
     if (*this < other)
@@ -80,26 +69,6 @@ CycleTime CycleTime::operator-(CycleTime other) const {
     r.hours = uint16_t(t - other.hours);
     r.days = uint16_t(d - other.days);
     return r;
-}
-
-bool CycleTime::operator>(const CycleTime& o) const {
-    if (days != o.days)
-        return days > o.days;
-    if (hours != o.hours)
-        return hours > o.hours;
-    return minutes > o.minutes;
-}
-
-bool CycleTime::operator<(const CycleTime& o) const {
-    return o > *this;
-}
-
-bool CycleTime::operator==(const CycleTime& o) const {
-    return days == o.days && hours == o.hours && minutes == o.minutes;
-}
-
-CycleTime maxCycleTime(CycleTime a, CycleTime b) {
-    return a > b ? a : b;
 }
 
 void CycleTime::store(StorageSeq& seq) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "foundation/WfStorableObject.h"
+#include "model/AppSettings.h"
 #include "platform/base/VString.h"
 
 #include <cstdint>
@@ -24,12 +25,30 @@ public:
     // The duration in 24-hour days.
     void toCalendarDays(double& out) const;
 
-    CycleTime operator+(CycleTime other) const;
+    // The arithmetic is inline: an analysis adds and compares durations by the million.
+    CycleTime operator+(CycleTime other) const {
+        const uint16_t h = workingDayHours();
+        CycleTime r;
+        const uint16_t m = uint16_t(minutes + other.minutes);
+        r.minutes = uint16_t(m % 60);
+        const uint16_t t = uint16_t(hours + other.hours + m / 60);
+        r.hours = uint16_t(t % h);
+        r.days = uint16_t(days + other.days + t / h);
+        return r;
+    }
     // For other greater than this the result is 0:0:0.
     CycleTime operator-(CycleTime other) const;
-    bool operator>(const CycleTime& other) const;
-    bool operator<(const CycleTime& other) const;
-    bool operator==(const CycleTime& other) const;
+    bool operator>(const CycleTime& o) const {
+        if (days != o.days)
+            return days > o.days;
+        if (hours != o.hours)
+            return hours > o.hours;
+        return minutes > o.minutes;
+    }
+    bool operator<(const CycleTime& other) const { return other > *this; }
+    bool operator==(const CycleTime& o) const {
+        return days == o.days && hours == o.hours && minutes == o.minutes;
+    }
 
     void store(StorageSeq& seq) override;
     void restore(StorageSeq& seq) override;
@@ -41,7 +60,9 @@ public:
 };
 
 // a when a > b, else b; each keeps its own flag, so a tie gives b.
-CycleTime maxCycleTime(CycleTime a, CycleTime b);
+inline CycleTime maxCycleTime(CycleTime a, CycleTime b) {
+    return a > b ? a : b;
+}
 
 constexpr int16_t ID_CT_DAYS = 3800;
 constexpr int16_t ID_CT_HOURS = 3805;
