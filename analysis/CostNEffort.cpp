@@ -131,9 +131,25 @@ void CostNEffort::loadValuesForComputedTimes(const CostNEffort& timesSource) {
         return;
     }
     CycleTime c[4];
+    timesSource.shownTimes(c);
+    loadValuesForShownTimes(c);
+}
+
+void CostNEffort::shownTimes(CycleTime out[4]) const {
+    for (int k = 0; k < 4; ++k)
+        out[k] = CycleTime();
     int16_t flags[4];
-    if (timesSource.owner)
-        timesSource.owner->getPhaseCycleTimes(c, flags);
+    if (owner)
+        owner->getPhaseCycleTimes(out, flags);
+}
+
+void CostNEffort::loadValuesForShownTimes(const CycleTime c[4]) {
+    if (!owner) {
+        spanTimes.reset();
+        spanEfforts.reset();
+        spanValues.reset();
+        return;
+    }
     CycleCost v[4];
     storedValues(owner, v);
     if (allValuesZero(v)) {
@@ -333,6 +349,15 @@ int16_t CostNEffort::computeTotalEffort(int16_t startAct, CycleTime& out) const 
 
 int16_t CostNEffort::computeTotalValue(int16_t startAct, CycleCost& out) const {
     reconcileValues(startAct, out, spanValues.get(), nullptr, nullptr, nullptr, nullptr);
+    return 1;
+}
+
+int16_t CostNEffort::computeTotalValueOver(int16_t startAct, CycleCost& out,
+                                           const CycleTime shown[4]) const {
+    CostNEffort scratch(owner);
+    scratch.loadValuesForShownTimes(shown);
+    reconcileValuesWith(scratch.spanValues.get(), startAct, out, spanValues.get(), nullptr, nullptr,
+                        nullptr, nullptr);
     return 1;
 }
 

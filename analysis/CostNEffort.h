@@ -93,6 +93,10 @@ public:
     // entered ones, the others zero.
     static void enteredSpanTimes(const WfWorkflow& owner, CycleTime out[5]);
     void loadValuesForComputedTimes(const CostNEffort& timesSource);
+    // The same with the phase times that the source shows at hand, as shownTimes gives them.
+    void loadValuesForShownTimes(const CycleTime shown[4]);
+    // The phase times the owner shows (getPhaseCycleTimes); zero without an owner.
+    void shownTimes(CycleTime out[4]) const;
     int16_t isTimeSpecified(int16_t phase) const;
     int16_t isValueSpecified(int16_t phase) const;
 
@@ -134,6 +138,10 @@ public:
     // Computed-versus-specified checks; they file findings on the owner.
     void checkCycleTimes(int16_t startAct) const;
     void checkValues(int16_t startAct) const;
+    // checkValues and computeTotalValue with the phase times the owner shows at hand, so that
+    // the end of a walk asks for them once for both.
+    void checkValuesOver(int16_t startAct, const CycleTime shown[4]) const;
+    int16_t computeTotalValueOver(int16_t startAct, CycleCost& out, const CycleTime shown[4]) const;
     // Code TIME_AGAINST_ENTERED files finding 30 or 40, as the two times compare.
     void reportCycleTimeFinding(int16_t span, const CycleTime& specified, const CycleTime& computed,
                                 int16_t code) const;

@@ -118,10 +118,16 @@ void CostNEffort::checkCycleTimes(int16_t startAct) const {
 }
 
 void CostNEffort::checkValues(int16_t startAct) const {
+    CycleTime shown[4];
+    shownTimes(shown);
+    checkValuesOver(startAct, shown);
+}
+
+void CostNEffort::checkValuesOver(int16_t startAct, const CycleTime shown[4]) const {
     // The entered values over the computed times, loaded once for the reconciliation and for
     // the comparisons below.
     CostNEffort scratch(owner);
-    scratch.loadValuesForComputedTimes(*this);
+    scratch.loadValuesForShownTimes(shown);
 
     const Values computed = spanValues ? *spanValues : Values{};
     Values rec{};

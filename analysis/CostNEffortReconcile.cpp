@@ -18,10 +18,10 @@ CycleCost zeroAmount() {
 
 void CostNEffort::reconcileTimes(int16_t startAct, CycleTime& total, const Times& spans,
                                  Times* phases, int16_t* phaseFlags) const {
-    const Times input = spans;
-    Times scratchPhases{};
+    Times scratchPhases;
     Times& out = phases ? *phases : scratchPhases;
-    out = input;
+    if (&out != &spans)
+        out = spans;
 
     const bool prepSpec = isTimeSpecified(Phase::preparation) == 1;
     const bool negSpec = isTimeSpecified(Phase::negotiation) == 1;

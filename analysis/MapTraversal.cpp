@@ -4,7 +4,6 @@
 #include "analysis/CostNEffort.h"
 #include "analysis/OwnerFigures.h"
 #include "analysis/WalkSupport.h"
-#include "model/BasicActState.h"
 #include "model/LinkError.h"
 #include "model/QvFSM.h"
 #include "model/WfBusProcess.h"
@@ -354,7 +353,11 @@ void handleLink(WfWorkflow& w, WalkRecord& rec, WfLink* link, const CycleTime& s
     results->checkCycleTimes(fromAct);
     results->mergeTimes(scratch, MergeMode::entered);
     results->mergeEfforts(scratch, MergeMode::larger);
-    results->checkValues(fromAct);
+    // The checks of values below file no errors and change no times: the phase times shown
+    // stay as they are for the total value.
+    CycleTime shown[4];
+    results->shownTimes(shown);
+    results->checkValuesOver(fromAct, shown);
     CycleTime time;
     if (results->computeTotalTime(fromAct, time))
         results->totalTime = time;
@@ -362,7 +365,7 @@ void handleLink(WfWorkflow& w, WalkRecord& rec, WfLink* link, const CycleTime& s
     if (results->computeTotalEffort(fromAct, effort))
         results->totalEffort = effort;
     CycleCost value;
-    if (results->computeTotalValue(fromAct, value))
+    if (results->computeTotalValueOver(fromAct, value, shown))
         results->totalValue = value;
     w.passResultsToParent();
 }
@@ -405,7 +408,10 @@ void WfWorkflow::walkLinks(int16_t compute, CycleTime fromTime, int16_t fromAct,
     if (!rec.outgoing.empty()) {
         if (!phaseEnd)
             checkStartPoints(*this, rec, fromAct);
-        sortByOrigin(rec.outgoing);
+        // The links of one point keep their order in the sorted links, and the walk takes
+        // them point by point.
+        if (walkSortsLinks())
+            sortByOrigin(rec.outgoing);
         rec.points = &pointsOfLife(rec.isRequest, fromAct, rec.ownPoints);
         for (VObject* o : rec.outgoing) {
             if (auto* link = componentAs<WfLink>(o))
@@ -436,7 +442,7 @@ void WfWorkflow::walkLinks(int16_t compute, CycleTime fromTime, int16_t fromAct,
                 if (point == int32_t(index) * 4 + kind)
                     rec.pointLinks.add(link);
             }
-            inNegativePoint = BasicActState::isNegativeAt(rec.isRequest, kind, index);
+            inNegativePoint = rec.points->negative[p];
             for (VObject* o : rec.pointLinks) {
                 if (auto* link = componentAs<WfLink>(o))
                     handleLink(*this, rec, link, fromTime, fromAct, compute, phaseEnd);

@@ -43,7 +43,8 @@ public:
         items.clear();
         frames.assign(1, Frame{});
         open.assign(1, 0);
-        byWorkflow.clear();
+        for (std::vector<int32_t>& entries : byWorkflow)
+            entries.clear();
         live = 0;
         clock = 0;
     }
@@ -59,7 +60,7 @@ public:
             open.push_back(item.frame);
         } else {
             item.frame = open.back();
-            byWorkflow[workflowId].push_back(int32_t(items.size()));
+            entriesOf(workflowId).push_back(int32_t(items.size()));
         }
         items.push_back(item);
         ++live;
@@ -75,7 +76,7 @@ public:
                 if (top.workflowId == 0)
                     open.pop_back();
                 else
-                    byWorkflow[top.workflowId].pop_back();
+                    entriesOf(top.workflowId).pop_back();
             }
             items.pop_back();
         }
@@ -97,10 +98,10 @@ public:
         --live;
     }
     int16_t isOnPath(int16_t workflowId) {
-        auto found = byWorkflow.find(workflowId);
-        if (found == byWorkflow.end() || found->second.empty())
+        const size_t slot = uint16_t(workflowId);
+        if (slot >= byWorkflow.size() || byWorkflow[slot].empty())
             return 0;
-        return effective(items[size_t(found->second.back())]) ? 1 : 0;
+        return effective(items[size_t(byWorkflow[slot].back())]) ? 1 : 0;
     }
     // The entries as the model's stack holds them.
     void copyTo(VisitedStack& stack) {
@@ -125,6 +126,13 @@ private:
         int32_t parent{-1};
         int32_t marker{-1};
     };
+
+    std::vector<int32_t>& entriesOf(int16_t workflowId) {
+        const size_t slot = uint16_t(workflowId);
+        if (slot >= byWorkflow.size())
+            byWorkflow.resize(slot + 1);
+        return byWorkflow[slot];
+    }
 
     // The latest mark of the frame and of the closed frames it joined; open frames end the
     // chain, so a closed chain is folded into its first frame once.
@@ -159,7 +167,8 @@ private:
     std::vector<Item> items;
     std::vector<Frame> frames{Frame{}};
     std::vector<int32_t> open{0};
-    std::unordered_map<int16_t, std::vector<int32_t>> byWorkflow;
+    // The entries of each workflow, by its id as an unsigned number.
+    std::vector<std::vector<int32_t>> byWorkflow;
     int32_t live{0};
     int64_t clock{0};
 };
@@ -327,14 +336,25 @@ bool mayWalk(const WfWorkflow& workflow) {
     return false;
 }
 
+namespace {
+
+void askPointsOfLife(int16_t isRequest, int16_t startAct, PointsOfLife& out) {
+    QvFSM::statesAndActsAfter(isRequest, startAct, out.items, out.kinds);
+    out.negative.clear();
+    for (size_t p = 0; p < out.items.size(); ++p)
+        out.negative.push_back(BasicActState::isNegativeAt(isRequest, out.kinds[p], out.items[p]));
+}
+
+} // namespace
+
 const PointsOfLife& pointsOfLife(int16_t isRequest, int16_t startAct, PointsOfLife& store) {
     if (!pass) {
-        QvFSM::statesAndActsAfter(isRequest, startAct, store.items, store.kinds);
+        askPointsOfLife(isRequest, startAct, store);
         return store;
     }
     auto [known, added] = pass->points.try_emplace(std::make_pair(isRequest != 0, startAct));
     if (added)
-        QvFSM::statesAndActsAfter(isRequest, startAct, known->second.items, known->second.kinds);
+        askPointsOfLife(isRequest, startAct, known->second);
     return known->second;
 }
 
@@ -442,6 +462,10 @@ void sortByOrigin(VOrdCollect& links) {
     links.removeAll();
     for (WfLink* link : sorted)
         links.add(link);
+}
+
+bool walkSortsLinks() {
+    return pass == nullptr;
 }
 
 WfWorkflow* targetWorkflowOf(WfLink* link) {

@@ -51,6 +51,8 @@ public:
 struct PointsOfLife {
     std::vector<int16_t> items;
     std::vector<int16_t> kinds;
+    // BasicActState::isNegativeAt of each.
+    std::vector<int16_t> negative;
 };
 // QvFSM::statesAndActsAfter, asked once per start act while a pass lasts: the answer is the
 // pass's own, and lasts as long as the pass. Outside a pass it is filled into store.
@@ -92,6 +94,9 @@ int16_t isTargetNegativeOf(WfLink* link);
 int16_t targetIsConditionalOf(WfLink* link);
 // Ascending by origin act or state index, links of one index in their order.
 void sortByOrigin(VOrdCollect& links);
+// Whether the plain walk's order of a workflow's links, which sortByOrigin gives them, is
+// needed: the shortcuts take the links of each point in their order without it.
+bool walkSortsLinks();
 // The link's target when it is a workflow, else null.
 WfWorkflow* targetWorkflowOf(WfLink* link);
 // The links leaving and entering a component, in component order.
