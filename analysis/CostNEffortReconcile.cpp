@@ -18,10 +18,11 @@ CycleCost zeroAmount() {
 
 void CostNEffort::reconcileTimes(int16_t startAct, CycleTime& total, const Times& spans,
                                  Times* phases, int16_t* phaseFlags) const {
-    Times scratchPhases;
-    Times& out = phases ? *phases : scratchPhases;
-    if (&out != &spans)
-        out = spans;
+    // The spans the reconciliation changes, worked on apart; the others are copied through.
+    constexpr int worked = 7;
+    CycleTime out[worked];
+    for (int k = 0; k < worked; ++k)
+        out[k] = spans[k];
 
     const bool prepSpec = isTimeSpecified(Phase::preparation) == 1;
     const bool negSpec = isTimeSpecified(Phase::negotiation) == 1;
@@ -121,6 +122,14 @@ void CostNEffort::reconcileTimes(int16_t startAct, CycleTime& total, const Times
 
     total = out[0] + out[1] + out[2] + out[3];
     out[4] = compSpec ? completionEntered : out[1] + out[2];
+    if (phases) {
+        if (phases != &spans) {
+            for (int k = worked; k < PhaseSpan::count; ++k)
+                (*phases)[k] = spans[k];
+        }
+        for (int k = 0; k < worked; ++k)
+            (*phases)[k] = out[k];
+    }
 }
 
 void CostNEffort::reconcileValues(int16_t startAct, CycleCost& total, const Values* spans,

@@ -189,13 +189,32 @@ struct PassIndex {
     const std::unordered_map<const WfLink*, LinkFacts>* links{nullptr};
     const std::unordered_map<int16_t, std::vector<WfLink*>>* from{nullptr};
     const std::unordered_map<int16_t, std::vector<WfLink*>>* to{nullptr};
-    VisitedPath visited;
+    std::unique_ptr<VisitedPath> visited;
     std::map<std::pair<bool, int16_t>, PointsOfLife> points;
     int64_t walks{0};
     int64_t budget{0};
 };
 
 PassIndex* pass = nullptr;
+
+// A visited stack kept from pass to pass with its room, and the stack of the last pass of a
+// check, which is copied into the model's stack only when the check ends: the next pass
+// starts by clearing it, so only the copy of the last pass is ever seen.
+std::unique_ptr<VisitedPath> spareVisited;
+std::unique_ptr<VisitedPath> unsettledVisited;
+
+void dropUnsettledVisited() {
+    if (unsettledVisited && !spareVisited)
+        spareVisited = std::move(unsettledVisited);
+    unsettledVisited.reset();
+}
+
+// The model's stack as the last pass left it.
+void settleVisited() {
+    if (unsettledVisited)
+        unsettledVisited->copyTo(visitedWorkflows);
+    dropUnsettledVisited();
+}
 // Kept by a MapScope over all passes of one check.
 std::shared_ptr<const MapFacts> keptFacts;
 
@@ -303,7 +322,8 @@ PassScope::PassScope(WfBusProcess& process) {
     index->links = &index->map->links;
     index->from = &index->map->from;
     index->to = &index->map->to;
-    index->visited.clear();
+    index->visited = spareVisited ? std::move(spareVisited) : std::make_unique<VisitedPath>();
+    index->visited->clear();
     index->budget = std::max<int64_t>(walkOptions.walkBudgetFloor,
                                       walkOptions.walkBudgetPerWorkflow * index->map->workflows);
     pass = index.release();
@@ -316,11 +336,20 @@ MapScope::MapScope(WfBusProcess& process) {
 
 MapScope::~MapScope() {
     keptFacts.reset();
+    settleVisited();
 }
 
 PassScope::~PassScope() {
-    if (pass)
-        pass->visited.copyTo(visitedWorkflows);
+    if (pass) {
+        dropUnsettledVisited();
+        if (keptFacts && keptFacts->process == pass->process) {
+            unsettledVisited = std::move(pass->visited);
+        } else {
+            pass->visited->copyTo(visitedWorkflows);
+            if (!spareVisited)
+                spareVisited = std::move(pass->visited);
+        }
+    }
     delete pass;
     pass = nullptr;
 }
@@ -363,46 +392,61 @@ bool walksBeforeComputing() {
 }
 
 void pushVisited(int16_t workflowId, int16_t onPath) {
-    if (pass)
-        pass->visited.push(workflowId, onPath);
-    else
-        visitedWorkflows.push(workflowId, onPath);
+    if (pass) {
+        pass->visited->push(workflowId, onPath);
+        return;
+    }
+    settleVisited();
+    visitedWorkflows.push(workflowId, onPath);
 }
 
 int32_t visitedHeight() {
-    return pass ? pass->visited.height() : visitedWorkflows.depth();
+    if (pass)
+        return pass->visited->height();
+    settleVisited();
+    return visitedWorkflows.depth();
 }
 
 void truncateVisitedTo(int32_t depth) {
-    if (pass)
-        pass->visited.truncate(depth);
-    else
-        WfWorkflow::truncateVisited(depth);
+    if (pass) {
+        pass->visited->truncate(depth);
+        return;
+    }
+    settleVisited();
+    WfWorkflow::truncateVisited(depth);
 }
 
 void markVisited(int16_t onPath) {
-    if (pass)
-        pass->visited.mark(onPath);
-    else
-        WfWorkflow::markVisitedFrame(onPath);
+    if (pass) {
+        pass->visited->mark(onPath);
+        return;
+    }
+    settleVisited();
+    WfWorkflow::markVisitedFrame(onPath);
 }
 
 void popVisitedFrameMarker() {
-    if (pass)
-        pass->visited.popMarker();
-    else
-        WfWorkflow::popVisitedMarker();
+    if (pass) {
+        pass->visited->popMarker();
+        return;
+    }
+    settleVisited();
+    WfWorkflow::popVisitedMarker();
 }
 
 int16_t isVisitedOnPathNow(const WfWorkflow* workflow) {
     if (!workflow)
         return 0;
-    return pass ? pass->visited.isOnPath(workflow->id) : WfWorkflow::isVisitedOnPath(workflow);
+    if (pass)
+        return pass->visited->isOnPath(workflow->id);
+    settleVisited();
+    return WfWorkflow::isVisitedOnPath(workflow);
 }
 
 void clearVisited() {
+    dropUnsettledVisited();
     if (pass)
-        pass->visited.clear();
+        pass->visited->clear();
     visitedWorkflows.clear();
 }
 

@@ -58,7 +58,9 @@ struct PointsOfLife {
 // pass's own, and lasts as long as the pass. Outside a pass it is filled into store.
 const PointsOfLife& pointsOfLife(int16_t isRequest, int16_t startAct, PointsOfLife& store);
 
-// All passes of one check of a map: the links are looked up once for all of them.
+// All passes of one check of a map: the links are looked up once for all of them, and the
+// model's visited stack is left as the last pass leaves it when the scope ends, not after
+// each pass (every pass starts by clearing it).
 class MapScope {
 public:
     explicit MapScope(WfBusProcess& process);
