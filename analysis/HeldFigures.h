@@ -3,8 +3,6 @@
 // The operations are those of the owning pointer they stand in for.
 #pragma once
 
-#include <array>
-#include <cstddef>
 #include <new>
 #include <utility>
 
@@ -24,7 +22,7 @@ public:
     }
     void reset() {
         if (present)
-            destroy(*get());
+            get()->~T();
         present = false;
     }
 
@@ -39,14 +37,6 @@ public:
     const T* operator->() const { return get(); }
 
 private:
-    // The figures of an array by their own destructor, not through the virtual one: their
-    // type is known, and so the calls cost nothing.
-    template <class E, std::size_t N> static void destroy(std::array<E, N>& figures) {
-        for (E& figure : figures)
-            figure.E::~E();
-    }
-    template <class U> static void destroy(U& figures) { figures.~U(); }
-
     alignas(T) unsigned char storage[sizeof(T)];
     bool present{false};
 };

@@ -13,7 +13,8 @@ enum CostUnit : int16_t {
     COST_PER_HOUR = 2,
 };
 
-class CycleCost : public WfStorableObject {
+// Final, as CycleTime is.
+class CycleCost final : public WfStorableObject {
     V_DECLARE_CLASS(CycleCost)
 public:
     CycleCost() = default;

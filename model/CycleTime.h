@@ -8,7 +8,8 @@
 
 #include <cstdint>
 
-class CycleTime : public WfStorableObject {
+// Final: nothing derives from it, so that arrays of durations are destroyed without virtual calls.
+class CycleTime final : public WfStorableObject {
     V_DECLARE_CLASS(CycleTime)
 public:
     CycleTime() = default;

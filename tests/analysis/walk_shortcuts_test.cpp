@@ -179,6 +179,26 @@ TEST_F(WalkShortcuts, AMapOfManyFeaturesGivesTheSameResults) {
     expectSameBothWays("with an error", [] { return buildFeatureMap(true); });
 }
 
+// The walk keeps its working records, one for each level of nesting, and its visited stack
+// from walk to walk and from check to check: what a map gives does not depend on the maps
+// checked before it, nor on how deep their walks went.
+TEST_F(WalkShortcuts, AMapGivesTheSameResultsAfterOtherMaps) {
+    for (bool withError : {false, true}) {
+        auto first = buildFeatureMap(withError);
+        first->checkAndRecalculate(1);
+        const std::string before = snapshot(*first);
+        for (MapShape shape : {MapShape::chain, MapShape::tree, MapShape::shared}) {
+            auto other = buildMap(shape, 40);
+            other->checkAndRecalculate(1);
+        }
+        auto again = buildFeatureMap(withError);
+        again->checkAndRecalculate(1);
+        EXPECT_EQ(snapshot(*again), before) << withError;
+        first->checkAndRecalculate(1);
+        EXPECT_EQ(snapshot(*first), before) << "checked again " << withError;
+    }
+}
+
 // A walk as deep as a map of many thousand workflows: the stack's height passes 16 bits.
 TEST_F(WalkShortcuts, TheVisitedStackCountsPastAShortHeight) {
     const int32_t tall = 40000;
