@@ -52,7 +52,8 @@ void CostNEffort::reportValueFinding(int16_t span, const CycleCost& first, const
 }
 
 void CostNEffort::checkCycleTimes(int16_t startAct) const {
-    const Times computed = spanTimes ? *spanTimes : Times{};
+    static const Times none{};
+    const Times& computed = spanTimes ? *spanTimes : none;
     Times rec{};
     CycleTime total;
     reconcileTimes(startAct, total, computed, &rec, nullptr);
@@ -129,7 +130,8 @@ void CostNEffort::checkValuesOver(int16_t startAct, const CycleTime shown[4]) co
     CostNEffort scratch(owner);
     scratch.loadValuesForShownTimes(shown);
 
-    const Values computed = spanValues ? *spanValues : Values{};
+    static const Values none{};
+    const Values& computed = spanValues ? *spanValues : none;
     Values rec{};
     Values excess{};
     Values leftover{};

@@ -33,8 +33,10 @@ public:
         const uint16_t m = uint16_t(minutes + other.minutes);
         r.minutes = uint16_t(m % 60);
         const uint16_t t = uint16_t(hours + other.hours + m / 60);
-        r.hours = uint16_t(t % h);
-        r.days = uint16_t(days + other.days + t / h);
+        // Mostly less than a day of hours: no division then.
+        const bool carries = t >= h;
+        r.hours = carries ? uint16_t(t % h) : t;
+        r.days = uint16_t(days + other.days + (carries ? t / h : 0));
         return r;
     }
     // For other greater than this the result is 0:0:0.
