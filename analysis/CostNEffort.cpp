@@ -162,20 +162,6 @@ void CostNEffort::loadValuesForShownTimes(const CycleTime c[4]) {
     valuesOver(*spanValues, v, times, model == 0 ? c[2] : c[2] + c[1], model);
 }
 
-int16_t CostNEffort::isTimeSpecified(int16_t phase) const {
-    if (!owner)
-        return 0;
-    const int16_t entry = storedEntryOfPhase(owner, phase);
-    return entry >= 0 && storedTime(owner, entry).specified == 1 ? 1 : 0;
-}
-
-int16_t CostNEffort::isValueSpecified(int16_t phase) const {
-    if (!owner)
-        return 0;
-    const int16_t entry = storedEntryOfPhase(owner, phase);
-    return entry >= 0 && storedValue(owner, entry).specified == 1 ? 1 : 0;
-}
-
 int16_t CostNEffort::spanOf(int16_t originIsAct, int16_t originIndex, int16_t returnIsAct,
                             int16_t returnIndex) const {
     if (!owner)

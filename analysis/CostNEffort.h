@@ -4,6 +4,7 @@
 #pragma once
 
 #include "analysis/HeldFigures.h"
+#include "analysis/OwnerFigures.h"
 #include "analysis/PhaseSpans.h"
 #include "model/CycleCost.h"
 #include "model/CycleTime.h"
@@ -97,8 +98,19 @@ public:
     void loadValuesForShownTimes(const CycleTime shown[4]);
     // The phase times the owner shows (getPhaseCycleTimes); zero without an owner.
     void shownTimes(CycleTime out[4]) const;
-    int16_t isTimeSpecified(int16_t phase) const;
-    int16_t isValueSpecified(int16_t phase) const;
+    // Inline: the reconciliations ask them again and again.
+    int16_t isTimeSpecified(int16_t phase) const {
+        if (!owner)
+            return 0;
+        const int16_t entry = storedEntryOfPhase(owner, phase);
+        return entry >= 0 && storedTime(owner, entry).specified == 1 ? 1 : 0;
+    }
+    int16_t isValueSpecified(int16_t phase) const {
+        if (!owner)
+            return 0;
+        const int16_t entry = storedEntryOfPhase(owner, phase);
+        return entry >= 0 && storedValue(owner, entry).specified == 1 ? 1 : 0;
+    }
 
     // Span flags.
     int16_t spanOf(int16_t originIsAct, int16_t originIndex, int16_t returnIsAct,

@@ -193,6 +193,9 @@ struct PassIndex {
     std::map<std::pair<bool, int16_t>, PointsOfLife> points;
     int64_t walks{0};
     int64_t budget{0};
+    // The link last asked about: the walk asks several questions of each link in a row.
+    const WfLink* lastLink{nullptr};
+    const LinkFacts* lastFacts{nullptr};
 };
 
 PassIndex* pass = nullptr;
@@ -221,8 +224,14 @@ std::shared_ptr<const MapFacts> keptFacts;
 const LinkFacts* factsOf(const WfLink* link) {
     if (!pass)
         return nullptr;
+    if (link == pass->lastLink)
+        return pass->lastFacts;
     auto found = pass->links->find(link);
-    return found == pass->links->end() ? nullptr : &found->second;
+    if (found == pass->links->end())
+        return nullptr;
+    pass->lastLink = link;
+    pass->lastFacts = &found->second;
+    return pass->lastFacts;
 }
 
 std::shared_ptr<const MapFacts> buildFacts(WfBusProcess& process) {
