@@ -30,13 +30,14 @@ public:
     CycleTime operator+(CycleTime other) const {
         const uint16_t h = workingDayHours();
         CycleTime r;
+        // Mostly less than an hour of minutes and a day of hours: no division then.
         const uint16_t m = uint16_t(minutes + other.minutes);
-        r.minutes = uint16_t(m % 60);
-        const uint16_t t = uint16_t(hours + other.hours + m / 60);
-        // Mostly less than a day of hours: no division then.
-        const bool carries = t >= h;
-        r.hours = carries ? uint16_t(t % h) : t;
-        r.days = uint16_t(days + other.days + (carries ? t / h : 0));
+        const bool carriesMinutes = m >= 60;
+        r.minutes = carriesMinutes ? uint16_t(m % 60) : m;
+        const uint16_t t = uint16_t(hours + other.hours + (carriesMinutes ? m / 60 : 0));
+        const bool carriesHours = t >= h;
+        r.hours = carriesHours ? uint16_t(t % h) : t;
+        r.days = uint16_t(days + other.days + (carriesHours ? t / h : 0));
         return r;
     }
     // For other greater than this the result is 0:0:0.
