@@ -187,8 +187,9 @@ TEST_F(WalkShortcuts, AMapGivesTheSameResultsAfterOtherMaps) {
         auto first = buildFeatureMap(withError);
         first->checkAndRecalculate(1);
         const std::string before = snapshot(*first);
+        // The shared map stays small: the plain walk takes every one of its paths.
         for (MapShape shape : {MapShape::chain, MapShape::tree, MapShape::shared}) {
-            auto other = buildMap(shape, 40);
+            auto other = buildMap(shape, shape == MapShape::shared ? 14 : 40);
             other->checkAndRecalculate(1);
         }
         auto again = buildFeatureMap(withError);
