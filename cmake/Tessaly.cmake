@@ -22,5 +22,7 @@ function(tessaly_test name)
     gtest_discover_tests(${name}
         WORKING_DIRECTORY ${work}
         DISCOVERY_TIMEOUT 60
-        PROPERTIES ${labels} ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TESSALY_TEST_DATA=${work}")
+        # One value per property: the discovery splits a list at its semicolons.
+        PROPERTIES ${labels} ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+                   ENVIRONMENT_MODIFICATION "TESSALY_TEST_DATA=set:${work}")
 endfunction()

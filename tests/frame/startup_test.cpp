@@ -15,6 +15,7 @@
 #include "platform/win/Window.h"
 
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -230,7 +231,14 @@ public:
 };
 
 TEST_F(StartUp, AMapNamedFromTheStartFolderIsSavedThereWhenTheMapFolderIsAnother) {
-    const std::string start = folder + "start/", maps = folder + "maps/";
+    // The settings hold at most 120 characters of the map folder: a short one of its own.
+    char shortFolder[] = "/tmp/tessaly-XXXXXX";
+    ASSERT_NE(::mkdtemp(shortFolder), nullptr);
+    struct Removed {
+        std::string path;
+        ~Removed() { std::filesystem::remove_all(path); }
+    } removed{shortFolder};
+    const std::string start = removed.path + "/start/", maps = removed.path + "/maps/";
     std::filesystem::create_directories(start);
     std::filesystem::create_directories(maps);
     WfBusProcess map("Plan", nullptr);
