@@ -148,6 +148,10 @@ void run(benchmark::State& state, MapShape shape, Measure measure) {
             errors = map->checkAndRecalculate(1);
             break;
         case Measure::loadAndCheck:
+            // The last round's map goes outside the time, as in the load alone.
+            state.PauseTiming();
+            map.reset();
+            state.ResumeTiming();
             map = load(path);
             if (!map) {
                 state.SkipWithError("the map could not be loaded");
