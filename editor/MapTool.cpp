@@ -161,14 +161,18 @@ void MapTool::pressBody() {
     }
 }
 
-int16_t MapTool::mouseDn(int16_t x, int16_t y, int16_t keys) {
-    if (!view || (keys & KEY_RIGHT_BUTTON))
-        return 1;
-    PortSession session(port);
+void MapTool::beginPress(int16_t x, int16_t y, int16_t keys) {
     pressPoint = toMap(x, y, false);
     dragging = handle = rubberBanding = 0;
     extendSelection = (keys & KEY_SHIFT) ? 1 : 0;
     pressedShape = pickShape(&pressPoint);
+}
+
+int16_t MapTool::mouseDn(int16_t x, int16_t y, int16_t keys) {
+    if (!view || (keys & KEY_RIGHT_BUTTON))
+        return 1;
+    PortSession session(port);
+    beginPress(x, y, keys);
     if (pressedShape) {
         const int16_t part = pressedShape->hitPart(&pressPoint);
         if (part == HIT_LINK) {
@@ -207,10 +211,7 @@ int16_t MapTool::rmouseDn(int16_t x, int16_t y, int16_t keys) {
     if (!view || (keys & KEY_LEFT_BUTTON))
         return 1;
     PortSession session(port);
-    pressPoint = toMap(x, y, false);
-    dragging = handle = rubberBanding = 0;
-    extendSelection = (keys & KEY_SHIFT) ? 1 : 0;
-    pressedShape = pickShape(&pressPoint);
+    beginPress(x, y, keys);
     if (pressedShape)
         pressBody();
     return 1;

@@ -67,6 +67,8 @@ protected:
     // The map position of a device position of the window; raise: negative device values
     // count as 0.
     VLocation toMap(int16_t x, int16_t y, bool raise = true);
+    // What a left and a right press share: the pressed point and shape, no gesture yet.
+    void beginPress(int16_t x, int16_t y, int16_t keys);
     // Selects the pressed shape and starts a drag of the selection (left and right press).
     void pressBody();
     // Whether the shape moves with the drag: every shape of a single selection, else every

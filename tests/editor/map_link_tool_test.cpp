@@ -26,6 +26,17 @@ protected:
         guitest::repaint(view->hwnd());
         guitest::pump();
     }
+    // The three workflows shown and a link from A drawn to its one bend point and on;
+    // the window's pixels before the link.
+    std::vector<COLORREF> showThreeAndDrawALinkHalfway() {
+        showThree();
+        std::vector<COLORREF> before = guitest::pixels(view->hwnd());
+        view->useNormalLinkTool();
+        click(262, 200);
+        clickAt(330, 300);
+        moveTo(420, 330, 0);
+        return before;
+    }
     LinkTool* gesture() const { return dynamic_cast<LinkTool*>(view->currentTool()); }
     int points() const { return gesture() ? int(gesture()->rubberCurve()->controlCount()) : -1; }
     WfLink* onlyLink() const {
@@ -190,12 +201,7 @@ TEST_F(LinkToolTest, KeepToolsKeepsTheLinkModeForTheNextLink) {
 }
 
 TEST_F(LinkToolTest, AToolChosenWhileALinkIsDrawnEndsItUnmadeAndGivesTheKeysBack) {
-    showThree();
-    const std::vector<COLORREF> before = guitest::pixels(view->hwnd());
-    view->useNormalLinkTool();
-    click(262, 200);
-    clickAt(330, 300);
-    moveTo(420, 330, 0);
+    const std::vector<COLORREF> before = showThreeAndDrawALinkHalfway();
     ASSERT_NE(gesture(), nullptr);
     // The Tools menu still works while the link tool holds the mouse.
     SendMessage(app->hwnd(), WM_COMMAND, CMD_WORKFLOW_TOOL, 0);
@@ -214,12 +220,7 @@ TEST_F(LinkToolTest, AToolChosenWhileALinkIsDrawnEndsItUnmadeAndGivesTheKeysBack
 }
 
 TEST_F(LinkToolTest, AWindowLeftWhileALinkIsDrawnLetsTheMouseGoAndDrawsNoLink) {
-    showThree();
-    const std::vector<COLORREF> before = guitest::pixels(view->hwnd());
-    view->useNormalLinkTool();
-    click(262, 200);
-    clickAt(330, 300);
-    moveTo(420, 330, 0);
+    const std::vector<COLORREF> before = showThreeAndDrawALinkHalfway();
     ASSERT_NE(gesture(), nullptr);
     ASSERT_TRUE(view->hasCapture());
     view->deactivate(nullptr);
