@@ -35,12 +35,15 @@ struct WalkRecord {
         returnLink = nullptr;
         allReturned = 1;
         depth = 0;
+        outgoing = {};
         origins.clear();
     }
 
-    VOrdCollect outgoing;
+    LinkSpan outgoing;
+    // The outgoing links outside a pass.
+    std::vector<WfLink*> ownOutgoing;
     VOrdCollect conditionalLinks;
-    VOrdCollect pointLinks;
+    std::vector<WfLink*> pointLinks;
     WfLink* link{nullptr};
     WfComponent* target{nullptr};
     int16_t targetIndex{0};
@@ -194,9 +197,8 @@ void handleSatisfaction(WfWorkflow& w, WalkRecord& rec, const CycleTime& startTi
                         int16_t startAct, int16_t compute, int16_t phaseEnd) {
     WfWorkflow* q = w.parentWorkflow;
     rec.returnLink = nullptr;
-    for (VObject* o : rec.pointLinks) {
-        auto* back = componentAs<WfLink>(o);
-        if (!back || !q || targetOf(back) != q)
+    for (WfLink* back : rec.pointLinks) {
+        if (!q || targetOf(back) != q)
             continue;
         if (q->inNegativePoint || !q->awaitingReturn || !w.checkReturnLink(back)) {
             back->returned = 0;
@@ -216,9 +218,8 @@ void handleSatisfaction(WfWorkflow& w, WalkRecord& rec, const CycleTime& startTi
     }
 
     if (rec.returned == 1) {
-        for (VObject* o : rec.pointLinks) {
-            auto* other = componentAs<WfLink>(o);
-            if (other && other != rec.returnLink && !other->returned && !other->reached)
+        for (WfLink* other : rec.pointLinks) {
+            if (other != rec.returnLink && !other->returned && !other->reached)
                 addNamedPendingFinding(other, Finding::redundantAfterReturn, &w);
         }
         return;
@@ -325,9 +326,8 @@ void handleLink(WfWorkflow& w, WalkRecord& rec, WfLink* link, const CycleTime& s
 
 // Findings 39 and 25 for links that leave a point the workflow never passes.
 [[gnu::noinline]] void checkStartPoints(WfWorkflow& w, WalkRecord& rec, int16_t startAct) {
-    for (VObject* o : rec.outgoing) {
-        auto* link = componentAs<WfLink>(o);
-        if (!link || link->reached)
+    for (WfLink* link : rec.outgoing) {
+        if (link->reached)
             continue;
         const int16_t isAct = originKindOf(link);
         const int16_t index = originIndexOf(link);
@@ -393,7 +393,7 @@ void WfWorkflow::walkLinks(int16_t compute, CycleTime fromTime, int16_t fromAct,
         endTime = startTime + (results ? results->totalTime : CycleTime());
     }
     pushVisited(id, 1);
-    linksFromOf(*process, this, rec.outgoing);
+    rec.outgoing = walkedLinksFrom(*process, this, rec.ownOutgoing);
     if (compute) {
         rec.scratch.owner = this;
         rec.scratch.reset();
@@ -408,16 +408,11 @@ void WfWorkflow::walkLinks(int16_t compute, CycleTime fromTime, int16_t fromAct,
     if (!rec.outgoing.empty()) {
         if (!phaseEnd)
             checkStartPoints(*this, rec, fromAct);
-        // The links of one point keep their order in the sorted links, and the walk takes
+        // The links of one point keep their order in the outgoing links, and the walk takes
         // them point by point.
-        if (walkSortsLinks())
-            sortByOrigin(rec.outgoing);
         rec.points = &pointsOfLife(rec.isRequest, fromAct, rec.ownPoints);
-        for (VObject* o : rec.outgoing) {
-            if (auto* link = componentAs<WfLink>(o))
-                rec.origins.emplace_back(int32_t(originIndexOf(link)) * 4 + originKindOf(link),
-                                         link);
-        }
+        for (WfLink* link : rec.outgoing)
+            rec.origins.emplace_back(int32_t(originIndexOf(link)) * 4 + originKindOf(link), link);
 
         for (size_t p = 0; p < rec.points->items.size(); ++p) {
             const int16_t index = rec.points->items[p];
@@ -437,16 +432,14 @@ void WfWorkflow::walkLinks(int16_t compute, CycleTime fromTime, int16_t fromAct,
                 }
             }
             rec.currentKind = kind;
-            rec.pointLinks.removeAll();
+            rec.pointLinks.clear();
             for (const auto& [point, link] : rec.origins) {
                 if (point == int32_t(index) * 4 + kind)
-                    rec.pointLinks.add(link);
+                    rec.pointLinks.push_back(link);
             }
             inNegativePoint = rec.points->negative[p];
-            for (VObject* o : rec.pointLinks) {
-                if (auto* link = componentAs<WfLink>(o))
-                    handleLink(*this, rec, link, fromTime, fromAct, compute, phaseEnd);
-            }
+            for (WfLink* link : rec.pointLinks)
+                handleLink(*this, rec, link, fromTime, fromAct, compute, phaseEnd);
         }
         if (rec.markerUp) {
             markVisited(1);

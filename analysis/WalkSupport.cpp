@@ -24,6 +24,7 @@ namespace {
 
 // What the model answers about a link, asked once per pass.
 struct LinkFacts {
+    const WfLink* link{nullptr};
     WfComponent* origin{nullptr};
     WfComponent* target{nullptr};
     int16_t originIndex{-1};
@@ -173,29 +174,72 @@ private:
     int64_t clock{0};
 };
 
+// The links leaving or entering each component: the links of a component id stand together
+// in one array, in component order.
+struct LinksById {
+    struct Range {
+        uint32_t first{0};
+        uint32_t count{0};
+    };
+    std::vector<Range> ranges; // by component id as an unsigned number
+    std::vector<WfLink*> links;
+
+    LinkSpan of(int16_t id) const {
+        const size_t slot = uint16_t(id);
+        if (slot >= ranges.size())
+            return {};
+        const Range r = ranges[slot];
+        return {links.data() + r.first, links.data() + r.first + r.count};
+    }
+    // Grouped by the id endOf gives each link, each group in the order of links.
+    template <class End> void build(const std::vector<WfLink*>& all, End endOf) {
+        size_t size = 0;
+        for (WfLink* link : all)
+            size = std::max(size, size_t(uint16_t(endOf(link))) + 1);
+        ranges.assign(size, Range{});
+        for (WfLink* link : all)
+            ++ranges[uint16_t(endOf(link))].count;
+        uint32_t next = 0;
+        for (Range& r : ranges) {
+            r.first = next;
+            next += r.count;
+            r.count = 0;
+        }
+        links.resize(all.size());
+        for (WfLink* link : all) {
+            Range& r = ranges[uint16_t(endOf(link))];
+            links[r.first + r.count++] = link;
+        }
+    }
+};
+
 // What the model answers about a map's links, for as long as the map stays as it is.
 struct MapFacts {
     WfBusProcess* process{nullptr};
-    std::unordered_map<const WfLink*, LinkFacts> links;
+    // By the links' walkSlot.
+    std::vector<LinkFacts> links;
     // By component id, as the model's link queries match them.
-    std::unordered_map<int16_t, std::vector<WfLink*>> from;
-    std::unordered_map<int16_t, std::vector<WfLink*>> to;
+    LinksById from;
+    LinksById to;
     int64_t workflows{0};
 };
+
+// The states and acts after each start act, by workflow type, for start acts of the catalogs'
+// range; others are kept apart.
+constexpr int16_t KNOWN_START_ACTS = 16;
 
 struct PassIndex {
     std::shared_ptr<const MapFacts> map;
     WfBusProcess* process{nullptr};
-    const std::unordered_map<const WfLink*, LinkFacts>* links{nullptr};
-    const std::unordered_map<int16_t, std::vector<WfLink*>>* from{nullptr};
-    const std::unordered_map<int16_t, std::vector<WfLink*>>* to{nullptr};
+    const std::vector<LinkFacts>* links{nullptr};
+    const LinksById* from{nullptr};
+    const LinksById* to{nullptr};
     std::unique_ptr<VisitedPath> visited;
-    std::map<std::pair<bool, int16_t>, PointsOfLife> points;
+    PointsOfLife points[2][KNOWN_START_ACTS];
+    bool pointsKnown[2][KNOWN_START_ACTS]{};
+    std::map<std::pair<bool, int16_t>, PointsOfLife> otherPoints;
     int64_t walks{0};
     int64_t budget{0};
-    // The link last asked about: the walk asks several questions of each link in a row.
-    const WfLink* lastLink{nullptr};
-    const LinkFacts* lastFacts{nullptr};
 };
 
 PassIndex* pass = nullptr;
@@ -224,14 +268,9 @@ std::shared_ptr<const MapFacts> keptFacts;
 const LinkFacts* factsOf(const WfLink* link) {
     if (!pass)
         return nullptr;
-    if (link == pass->lastLink)
-        return pass->lastFacts;
-    auto found = pass->links->find(link);
-    if (found == pass->links->end())
-        return nullptr;
-    pass->lastLink = link;
-    pass->lastFacts = &found->second;
-    return pass->lastFacts;
+    const size_t slot = size_t(uint32_t(link->walkSlot));
+    const std::vector<LinkFacts>& links = *pass->links;
+    return slot < links.size() && links[slot].link == link ? &links[slot] : nullptr;
 }
 
 std::shared_ptr<const MapFacts> buildFacts(WfBusProcess& process) {
@@ -242,25 +281,29 @@ std::shared_ptr<const MapFacts> buildFacts(WfBusProcess& process) {
         if (c && c->kind == KIND_WORKFLOW)
             ++index->workflows;
     }
-    // A component by id is the first one holding it, as the model looks it up.
-    std::unordered_map<int16_t, WfComponent*> byId;
+    // A component by id (as an unsigned number) is the first one holding it, as the model
+    // looks it up.
+    std::vector<WfComponent*> byId;
     for (VObject* o : process.components) {
-        if (auto* c = static_cast<WfComponent*>(o))
-            byId.emplace(c->id, c);
+        if (auto* c = static_cast<WfComponent*>(o)) {
+            const size_t slot = uint16_t(c->id);
+            if (slot >= byId.size())
+                byId.resize(slot + 1, nullptr);
+            if (!byId[slot])
+                byId[slot] = c;
+        }
     }
     auto component = [&](int16_t id) -> WfComponent* {
-        auto found = byId.find(id);
-        return found == byId.end() ? nullptr : found->second;
+        const size_t slot = uint16_t(id);
+        return slot < byId.size() ? byId[slot] : nullptr;
     };
     std::vector<WfLink*> links;
     for (VObject* o : process.components) {
-        auto* link = componentAs<WfLink>(o);
-        if (!link)
-            continue;
-        links.push_back(link);
-        index->from[link->originId].push_back(link);
-        index->to[link->targetId].push_back(link);
+        if (auto* link = componentAs<WfLink>(o))
+            links.push_back(link);
     }
+    index->from.build(links, [](const WfLink* link) { return link->originId; });
+    index->to.build(links, [](const WfLink* link) { return link->targetId; });
     index->links.reserve(links.size());
     // What the catalogs answer about a link text, asked once for each text of the map: a map
     // has a handful of texts on many links, and each question searches the catalogs by name.
@@ -286,6 +329,7 @@ std::shared_ptr<const MapFacts> buildFacts(WfBusProcess& process) {
     };
     for (WfLink* link : links) {
         LinkFacts facts;
+        facts.link = link;
         const char* originText = link->originText.gets();
         const char* targetText = link->targetText.gets();
         if (link->owner == &process) {
@@ -295,7 +339,7 @@ std::shared_ptr<const MapFacts> buildFacts(WfBusProcess& process) {
                 facts.originIndex = indexOfText(w->type, originText);
             } else if (facts.origin && facts.origin->kind == KIND_CONDITIONAL) {
                 // A link leaving a conditional stands for the one link that brings the path in.
-                const std::vector<WfLink*>& in = index->to[facts.origin->id];
+                const LinkSpan in = index->to.of(facts.origin->id);
                 auto* from =
                     in.size() == 1 ? componentAs<WfWorkflow>(component(in[0]->originId)) : nullptr;
                 if (from)
@@ -313,7 +357,8 @@ std::shared_ptr<const MapFacts> buildFacts(WfBusProcess& process) {
         const TextFacts& target = factsOfText(targetText);
         facts.targetKind = target.kind;
         facts.targetNegative = target.negative;
-        index->links.emplace(link, facts);
+        link->walkSlot = int32_t(index->links.size());
+        index->links.push_back(facts);
     }
     return index;
 }
@@ -390,7 +435,16 @@ const PointsOfLife& pointsOfLife(int16_t isRequest, int16_t startAct, PointsOfLi
         askPointsOfLife(isRequest, startAct, store);
         return store;
     }
-    auto [known, added] = pass->points.try_emplace(std::make_pair(isRequest != 0, startAct));
+    if (startAct >= 0 && startAct < KNOWN_START_ACTS) {
+        const int type = isRequest != 0 ? 1 : 0;
+        PointsOfLife& known = pass->points[type][startAct];
+        if (!pass->pointsKnown[type][startAct]) {
+            askPointsOfLife(isRequest, startAct, known);
+            pass->pointsKnown[type][startAct] = true;
+        }
+        return known;
+    }
+    auto [known, added] = pass->otherPoints.try_emplace(std::make_pair(isRequest != 0, startAct));
     if (added)
         askPointsOfLife(isRequest, startAct, known->second);
     return known->second;
@@ -531,11 +585,24 @@ void linksFromOf(WfBusProcess& process, WfComponent* component, VOrdCollect& out
         return;
     }
     out.removeAll();
-    auto found = pass->from->find(component->id);
-    if (found == pass->from->end())
-        return;
-    for (WfLink* link : found->second)
+    for (WfLink* link : pass->from->of(component->id))
         out.add(link);
+}
+
+LinkSpan walkedLinksFrom(WfBusProcess& process, WfComponent* component,
+                         std::vector<WfLink*>& store) {
+    if (pass && pass->process == &process && component)
+        return pass->from->of(component->id);
+    VOrdCollect links;
+    process.linksFrom(component, links);
+    if (walkSortsLinks())
+        sortByOrigin(links);
+    store.clear();
+    for (VObject* o : links) {
+        if (auto* link = componentAs<WfLink>(o))
+            store.push_back(link);
+    }
+    return {store.data(), store.data() + store.size()};
 }
 
 int32_t linksToCountOf(WfBusProcess& process, WfComponent* component) {
@@ -544,15 +611,14 @@ int32_t linksToCountOf(WfBusProcess& process, WfComponent* component) {
         process.linksTo(component, in);
         return in.count();
     }
-    auto found = pass->to->find(component->id);
-    return found == pass->to->end() ? 0 : int32_t(found->second.size());
+    return int32_t(pass->to->of(component->id).size());
 }
 
 WfLink* incomingLinkOf(WfConditional* conditional) {
     if (!pass || !conditional)
         return conditional ? conditional->incomingLink() : nullptr;
-    auto found = pass->to->find(conditional->id);
-    return found == pass->to->end() || found->second.empty() ? nullptr : found->second.front();
+    const LinkSpan in = pass->to->of(conditional->id);
+    return in.empty() ? nullptr : in[0];
 }
 
 void addPendingFinding(WfLink* link, int16_t code, std::initializer_list<std::string> arguments) {

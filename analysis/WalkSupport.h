@@ -101,6 +101,20 @@ void sortByOrigin(VOrdCollect& links);
 bool walkSortsLinks();
 // The link's target when it is a workflow, else null.
 WfWorkflow* targetWorkflowOf(WfLink* link);
+// Links in a row, as the pass keeps them.
+struct LinkSpan {
+    WfLink* const* first{nullptr};
+    WfLink* const* last{nullptr};
+    WfLink* const* begin() const { return first; }
+    WfLink* const* end() const { return last; }
+    size_t size() const { return size_t(last - first); }
+    bool empty() const { return first == last; }
+    WfLink* operator[](size_t i) const { return first[i]; }
+};
+// The links leaving a workflow in the order its walk takes them: during a pass over its map
+// the pass's own list, which lasts as long as the pass; otherwise filled into store.
+LinkSpan walkedLinksFrom(WfBusProcess& process, WfComponent* component,
+                         std::vector<WfLink*>& store);
 // The links leaving and entering a component, in component order.
 void linksFromOf(WfBusProcess& process, WfComponent* component, VOrdCollect& out);
 int32_t linksToCountOf(WfBusProcess& process, WfComponent* component);

@@ -104,6 +104,8 @@ public:
     int16_t targetChoice{0};
     int16_t reached{0};
     int16_t returned{0};
+    // Where the analysis keeps what it asked of the link once per check; -1 before.
+    int32_t walkSlot{-1};
     // Findings of the analysis walk that wait for the pass to end; owned.
     VOrdCollect pendingFindings;
     int32_t colour{1};
