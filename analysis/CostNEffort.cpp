@@ -347,16 +347,20 @@ int16_t CostNEffort::computeTotalValueOver(int16_t startAct, CycleCost& out,
     return 1;
 }
 
-int16_t CostNEffort::computedPhaseTimes(int16_t startAct, CycleTime out[4],
-                                        int16_t flags[4]) const {
+int16_t CostNEffort::computedPhaseTimes(int16_t startAct, CycleTime out[4], int16_t flags[4],
+                                        CycleTime* total) const {
     if (spanTimes) {
         Times phases{};
-        CycleTime total;
-        reconcileTimes(startAct, total, *spanTimes, &phases, flags);
+        CycleTime sum;
+        reconcileTimes(startAct, sum, *spanTimes, &phases, flags);
         for (int k = 0; k < 4; ++k)
             out[k] = phases[k];
+        if (total)
+            *total = sum;
         return 1;
     }
+    if (total)
+        *total = CycleTime();
     for (int k = 0; k < 4; ++k)
         out[k] = CycleTime();
     flags[0] = isTimeSpecified(Phase::preparation);

@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 class WfWorkflow;
 
@@ -130,10 +131,16 @@ public:
     int16_t computeTotalTime(int16_t startAct, CycleTime& out) const;
     int16_t computeTotalEffort(int16_t startAct, CycleTime& out) const;
     int16_t computeTotalValue(int16_t startAct, CycleCost& out) const;
-    int16_t computedPhaseTimes(int16_t startAct, CycleTime out[4], int16_t flags[4]) const;
+    // With total, also the total of the reconciled times, as computeTotalTime gives it.
+    int16_t computedPhaseTimes(int16_t startAct, CycleTime out[4], int16_t flags[4],
+                               CycleTime* total = nullptr) const;
     int16_t computedPhaseValues(int16_t startAct, CycleCost out[4], int16_t flags[4]) const;
     // The value of subordinates that never return; 1 when it is not zero.
     int16_t additionalValue(CycleCost& out) const;
+
+    // The end of a computing walk, on the owner's results: the checks against the owner's
+    // entered figures (entered, as loadSpecified loads them), their merge and the totals.
+    void finishComputing(const CostNEffort& entered, int16_t fromAct);
 
     // Reconciliations of the span figures with the owner's entered phase figures.
     void reconcileTimes(int16_t startAct, CycleTime& total, const Times& spans, Times* phases,
@@ -152,7 +159,10 @@ public:
     void checkValues(int16_t startAct) const;
     // checkValues and computeTotalValue with the phase times the owner shows at hand, so that
     // the end of a walk asks for them once for both.
-    void checkValuesOver(int16_t startAct, const CycleTime shown[4]) const;
+    // With total, also the total that computeTotalValueOver gives, where the check's own
+    // reconciliation already is that one.
+    void checkValuesOver(int16_t startAct, const CycleTime shown[4],
+                         std::optional<CycleCost>* total = nullptr) const;
     int16_t computeTotalValueOver(int16_t startAct, CycleCost& out, const CycleTime shown[4]) const;
     // Code TIME_AGAINST_ENTERED files finding 30 or 40, as the two times compare.
     void reportCycleTimeFinding(int16_t span, const CycleTime& specified, const CycleTime& computed,
@@ -182,6 +192,12 @@ public:
     CycleTime totalEffort;
     CycleCost totalValue;
 };
+
+// The phase times a workflow shows (WfWorkflow::getPhaseCycleTimes). When they are its results
+// reconciled for its start act, reconciledTotal (if given) gets the total of that
+// reconciliation, so that the end of a walk need not reconcile the same times again.
+int16_t shownPhaseTimes(WfWorkflow& workflow, CycleTime times[4], int16_t flags[4],
+                        std::optional<CycleTime>* reconciledTotal);
 
 // The union of the flags of two accumulators: 1 wins over 2, 0 never overwrites.
 void mergeSpanFlags(CostNEffort& into, const CostNEffort& from);

@@ -124,7 +124,8 @@ void CostNEffort::checkValues(int16_t startAct) const {
     checkValuesOver(startAct, shown);
 }
 
-void CostNEffort::checkValuesOver(int16_t startAct, const CycleTime shown[4]) const {
+void CostNEffort::checkValuesOver(int16_t startAct, const CycleTime shown[4],
+                                  std::optional<CycleCost>* total) const {
     // The entered values over the computed times, loaded once for the reconciliation and for
     // the comparisons below.
     CostNEffort scratch(owner);
@@ -135,9 +136,12 @@ void CostNEffort::checkValuesOver(int16_t startAct, const CycleTime shown[4]) co
     Values rec{};
     Values excess{};
     Values leftover{};
-    CycleCost total;
-    reconcileValuesWith(scratch.spanValues.get(), startAct, total, &computed, &rec, nullptr,
-                        &excess, &leftover);
+    CycleCost sum;
+    reconcileValuesWith(scratch.spanValues.get(), startAct, sum, &computed, &rec, nullptr, &excess,
+                        &leftover);
+    // Without span values the total reconciles the entered values alone, not these zeros.
+    if (total && spanValues)
+        *total = sum;
     scratch.ensureSpanValues();
     const Values& enteredValues = *scratch.spanValues;
 
@@ -195,6 +199,37 @@ void CostNEffort::checkValuesOver(int16_t startAct, const CycleTime shown[4]) co
             reportValueFinding(PhaseSpan::negotiation, enteredValues[4], enteredValues[1],
                                Finding::negotiationValueAboveCompletion);
     }
+}
+
+void CostNEffort::finishComputing(const CostNEffort& entered, int16_t fromAct) {
+    checkCycleTimes(fromAct);
+    mergeTimes(entered, MergeMode::entered);
+    mergeEfforts(entered, MergeMode::larger);
+    // The checks of values below file no errors and change no times: the phase times shown
+    // stay as they are for the total value.
+    CycleTime shown[4];
+    std::optional<CycleTime> shownTotal;
+    if (owner) {
+        int16_t flags[4];
+        shownPhaseTimes(*owner, shown, flags, owner->results == this ? &shownTotal : nullptr);
+    }
+    std::optional<CycleCost> valueTotal;
+    checkValuesOver(fromAct, shown, &valueTotal);
+    CycleTime time;
+    if (shownTotal && owner->startAct == fromAct)
+        time = *shownTotal;
+    else
+        computeTotalTime(fromAct, time);
+    totalTime = time;
+    CycleTime effort;
+    computeTotalEffort(fromAct, effort);
+    totalEffort = effort;
+    CycleCost value;
+    if (valueTotal)
+        value = *valueTotal;
+    else
+        computeTotalValueOver(fromAct, value, shown);
+    totalValue = value;
 }
 
 int16_t CostNEffort::checkPhaseEnds() const {

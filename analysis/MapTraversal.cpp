@@ -349,24 +349,7 @@ void handleLink(WfWorkflow& w, WalkRecord& rec, WfLink* link, const CycleTime& s
 // The end of a computing walk: the workflow's own entered figures, its checks and totals,
 // and its charge to its parent. Apart from the walk, whose frames nest as deep as the map.
 [[gnu::noinline]] void finishComputing(WfWorkflow& w, const CostNEffort& scratch, int16_t fromAct) {
-    CostNEffort* results = w.results;
-    results->checkCycleTimes(fromAct);
-    results->mergeTimes(scratch, MergeMode::entered);
-    results->mergeEfforts(scratch, MergeMode::larger);
-    // The checks of values below file no errors and change no times: the phase times shown
-    // stay as they are for the total value.
-    CycleTime shown[4];
-    results->shownTimes(shown);
-    results->checkValuesOver(fromAct, shown);
-    CycleTime time;
-    if (results->computeTotalTime(fromAct, time))
-        results->totalTime = time;
-    CycleTime effort;
-    if (results->computeTotalEffort(fromAct, effort))
-        results->totalEffort = effort;
-    CycleCost value;
-    if (results->computeTotalValueOver(fromAct, value, shown))
-        results->totalValue = value;
+    w.results->finishComputing(scratch, fromAct);
     w.passResultsToParent();
 }
 

@@ -21,15 +21,24 @@ bool isRate(const CycleCost& value) {
 } // namespace
 
 int16_t WfWorkflow::getPhaseCycleTimes(CycleTime times[4], int16_t flags[4]) {
-    if (showsEnteredFigures(this)) {
-        CostNEffort scratch(this);
+    return shownPhaseTimes(*this, times, flags, nullptr);
+}
+
+int16_t shownPhaseTimes(WfWorkflow& workflow, CycleTime times[4], int16_t flags[4],
+                        std::optional<CycleTime>* reconciledTotal) {
+    if (showsEnteredFigures(&workflow)) {
+        CostNEffort scratch(&workflow);
         scratch.specifiedPhaseTimes(times, flags);
         return 0;
     }
-    const int16_t computed = results->computedPhaseTimes(startAct, times, flags);
+    CycleTime total;
+    const int16_t computed = workflow.results->computedPhaseTimes(
+        workflow.startAct, times, flags, reconciledTotal ? &total : nullptr);
+    if (reconciledTotal)
+        *reconciledTotal = total;
     CycleTime entered[4];
     int16_t enteredFlags[4];
-    CostNEffort(this).enteredPhaseTimes(entered, enteredFlags);
+    CostNEffort(&workflow).enteredPhaseTimes(entered, enteredFlags);
     for (int k = 0; k < 4; ++k) {
         if (enteredFlags[k] == PhaseFlag::entered)
             times[k] = entered[k];
