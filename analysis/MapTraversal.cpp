@@ -31,6 +31,7 @@ struct WalkRecord {
         points = nullptr;
         currentKind = KIND_ACT_POINT;
         markerUp = 0;
+        markerPushed = 0;
         returned = 0;
         returnLink = nullptr;
         allReturned = 1;
@@ -52,6 +53,9 @@ struct WalkRecord {
     PointsOfLife ownPoints;
     int16_t currentKind{KIND_ACT_POINT};
     int16_t markerUp{0};
+    // Whether the marker that markerUp stands for is on the visited stack: the shortcuts push
+    // it only when a link of its acts is followed, as a frame nothing enters leaves no trace.
+    int16_t markerPushed{0};
     int16_t returned{0};
     WfLink* returnLink{nullptr};
     int16_t allReturned{1};
@@ -394,37 +398,57 @@ void WfWorkflow::walkLinks(int16_t compute, CycleTime fromTime, int16_t fromAct,
         // The links of one point keep their order in the outgoing links, and the walk takes
         // them point by point.
         rec.points = &pointsOfLife(rec.isRequest, fromAct, rec.ownPoints);
-        for (WfLink* link : rec.outgoing)
-            rec.origins.emplace_back(int32_t(originIndexOf(link)) * 4 + originKindOf(link), link);
+        // The points that have links, as far as their numbers fit in a mask.
+        uint64_t pointsWithLinks = 0;
+        for (WfLink* link : rec.outgoing) {
+            const int32_t point = int32_t(originIndexOf(link)) * 4 + originKindOf(link);
+            rec.origins.emplace_back(point, link);
+            if (point >= 0 && point < 64)
+                pointsWithLinks |= uint64_t(1) << point;
+        }
+        const bool deferMarkers = walkDefersMarkers();
 
         for (size_t p = 0; p < rec.points->items.size(); ++p) {
             const int16_t index = rec.points->items[p];
             const int16_t kind = rec.points->kinds[p];
             // Workflows started from one act are off the path of the next act of the state.
             if (rec.currentKind == KIND_STATE_POINT && kind == KIND_ACT_POINT) {
-                if (!rec.markerUp)
+                if (!rec.markerUp && !deferMarkers) {
                     pushVisited(0, 0);
+                    rec.markerPushed = 1;
+                }
                 rec.markerUp = 1;
             } else if (rec.currentKind == KIND_ACT_POINT && rec.markerUp) {
                 if (kind == KIND_ACT_POINT) {
-                    markVisited(0);
+                    if (rec.markerPushed)
+                        markVisited(0);
                 } else {
-                    markVisited(1);
-                    popVisitedFrameMarker();
+                    if (rec.markerPushed) {
+                        markVisited(1);
+                        popVisitedFrameMarker();
+                    }
                     rec.markerUp = 0;
+                    rec.markerPushed = 0;
                 }
             }
             rec.currentKind = kind;
+            inNegativePoint = rec.points->negative[p];
+            const int32_t wanted = int32_t(index) * 4 + kind;
+            if (wanted >= 0 && wanted < 64 && !(pointsWithLinks & (uint64_t(1) << wanted)))
+                continue;
             rec.pointLinks.clear();
             for (const auto& [point, link] : rec.origins) {
-                if (point == int32_t(index) * 4 + kind)
+                if (point == wanted)
                     rec.pointLinks.push_back(link);
             }
-            inNegativePoint = rec.points->negative[p];
+            if (rec.markerUp && !rec.markerPushed && !rec.pointLinks.empty()) {
+                pushVisited(0, 0);
+                rec.markerPushed = 1;
+            }
             for (WfLink* link : rec.pointLinks)
                 handleLink(*this, rec, link, fromTime, fromAct, compute, phaseEnd);
         }
-        if (rec.markerUp) {
+        if (rec.markerPushed) {
             markVisited(1);
             popVisitedFrameMarker();
         }

@@ -38,14 +38,16 @@ struct LinkFacts {
 // a frame is recorded on the frame and stamped, and an entry's flag is the latest of its own
 // and of the marks of the frames it has belonged to since it was pushed. A frame whose marker
 // is taken away joins the frame below; entries keep their places, the marker leaves a gap.
+// The marks of open frames stay on the stack of open frames, whose top every mark and every
+// push touches; a frame's record takes its last mark when it closes. Frames and entries go
+// with the entries truncated away.
 class VisitedPath {
 public:
     void clear() {
         items.clear();
         frames.assign(1, Frame{});
-        open.assign(1, 0);
-        for (std::vector<int32_t>& entries : byWorkflow)
-            entries.clear();
+        open.assign(1, OpenFrame{});
+        std::fill(topOf.begin(), topOf.end(), -1);
         live = 0;
         clock = 0;
     }
@@ -55,13 +57,17 @@ public:
         item.onPath = onPath;
         item.stamp = ++clock;
         if (workflowId == 0) {
-            frames.push_back(Frame{});
-            item.frame = int32_t(frames.size() - 1);
-            frames.back().marker = int32_t(items.size());
-            open.push_back(item.frame);
+            item.frame = int32_t(frames.size());
+            Frame frame;
+            frame.parent = -1 - int32_t(open.size());
+            frame.marker = int32_t(items.size());
+            frames.push_back(frame);
+            open.push_back(OpenFrame{item.frame, 0, 0});
         } else {
-            item.frame = open.back();
-            entriesOf(workflowId).push_back(int32_t(items.size()));
+            item.frame = open.back().frame;
+            int32_t& top = topSlot(workflowId);
+            item.previous = top;
+            top = int32_t(items.size());
         }
         items.push_back(item);
         ++live;
@@ -72,44 +78,50 @@ public:
             depth = 0;
         while (live > depth && !items.empty()) {
             const Item& top = items.back();
-            if (!top.gone) {
+            if (top.workflowId != 0) {
                 --live;
-                if (top.workflowId == 0)
-                    open.pop_back();
-                else
-                    entriesOf(top.workflowId).pop_back();
+                topOf[uint16_t(top.workflowId)] = top.previous;
+            } else if (!isGone(top)) {
+                --live;
+                open.pop_back();
             }
             items.pop_back();
         }
-        while (!items.empty() && items.back().gone)
+        while (!items.empty() && items.back().workflowId == 0 && isGone(items.back()))
             items.pop_back();
+        while (frames.size() > 1 && frames.back().marker >= int32_t(items.size()))
+            frames.pop_back();
     }
     void mark(int16_t onPath) {
-        Frame& f = frames[size_t(open.back())];
+        OpenFrame& f = open.back();
         f.onPath = onPath;
         f.stamp = ++clock;
     }
     void popMarker() {
         if (open.size() < 2)
             return;
-        const int32_t frame = open.back();
+        const OpenFrame closing = open.back();
         open.pop_back();
-        frames[size_t(frame)].parent = open.back();
-        items[size_t(frames[size_t(frame)].marker)].gone = true;
+        Frame& f = frames[size_t(closing.frame)];
+        f.onPath = closing.onPath;
+        f.stamp = closing.stamp;
+        f.parent = open.back().frame;
         --live;
     }
     int16_t isOnPath(int16_t workflowId) {
         const size_t slot = uint16_t(workflowId);
-        if (slot >= byWorkflow.size() || byWorkflow[slot].empty())
+        if (slot >= topOf.size() || topOf[slot] < 0)
             return 0;
-        return effective(items[size_t(byWorkflow[slot].back())]) ? 1 : 0;
+        return effective(items[size_t(topOf[slot])]) ? 1 : 0;
     }
     // The entries as the model's stack holds them.
     void copyTo(VisitedStack& stack) {
         stack.clear();
         for (const Item& item : items) {
-            if (!item.gone)
-                stack.push(item.workflowId, item.workflowId == 0 ? 0 : effective(item));
+            if (item.workflowId != 0)
+                stack.push(item.workflowId, effective(item));
+            else if (!isGone(item))
+                stack.push(0, 0);
         }
     }
 
@@ -117,61 +129,72 @@ private:
     struct Item {
         int16_t workflowId{0};
         int16_t onPath{0};
-        int64_t stamp{0};
+        uint32_t stamp{0};
         int32_t frame{0};
-        bool gone{false};
+        // The entry of the same workflow below, -1 none.
+        int32_t previous{-1};
     };
+    // A frame's mark while it is open stands on the stack of open frames instead.
     struct Frame {
         int16_t onPath{0};
-        int64_t stamp{0};
+        uint32_t stamp{0};
+        // The frame below that a closed frame joined; an open frame's place on the stack of
+        // open frames as -1 - place.
         int32_t parent{-1};
         int32_t marker{-1};
     };
+    struct OpenFrame {
+        int32_t frame{0};
+        int16_t onPath{0};
+        uint32_t stamp{0};
+    };
 
-    std::vector<int32_t>& entriesOf(int16_t workflowId) {
+    // A marker is gone once its frame has closed.
+    bool isGone(const Item& marker) const { return frames[size_t(marker.frame)].parent >= 0; }
+
+    int32_t& topSlot(int16_t workflowId) {
         const size_t slot = uint16_t(workflowId);
-        if (slot >= byWorkflow.size())
-            byWorkflow.resize(slot + 1);
-        return byWorkflow[slot];
+        if (slot >= topOf.size())
+            topOf.resize(slot + 1, -1);
+        return topOf[slot];
     }
 
-    // The latest mark of the frame and of the closed frames it joined; open frames end the
-    // chain, so a closed chain is folded into its first frame once.
-    const Frame& latestMark(int32_t frame) {
-        Frame& f = frames[size_t(frame)];
-        if (f.parent < 0)
-            return f;
-        const Frame& above = latestMark(f.parent);
-        if (frames[size_t(f.parent)].parent >= 0) {
-            if (above.stamp > f.stamp) {
-                f.onPath = above.onPath;
-                f.stamp = above.stamp;
-            }
-            f.parent = frames[size_t(f.parent)].parent;
-        }
-        return f;
-    }
+    // The latest of the entry's own flag and of the marks of its frames: a closed frame's
+    // record is folded into the frames that joined it as the chain is followed, so that
+    // chains stay short.
     int16_t effective(const Item& item) {
         int16_t value = item.onPath;
-        int64_t stamp = item.stamp;
-        for (int32_t frame = item.frame; frame >= 0; frame = frames[size_t(frame)].parent) {
-            latestMark(frame);
-            const Frame& f = frames[size_t(frame)];
+        uint32_t stamp = item.stamp;
+        int32_t frame = item.frame;
+        for (;;) {
+            Frame& f = frames[size_t(frame)];
+            if (f.parent < 0) {
+                const OpenFrame& o = open[size_t(-1 - f.parent)];
+                return o.stamp > stamp ? o.onPath : value;
+            }
+            const Frame& below = frames[size_t(f.parent)];
+            if (below.parent >= 0) {
+                if (below.stamp > f.stamp) {
+                    f.onPath = below.onPath;
+                    f.stamp = below.stamp;
+                }
+                f.parent = below.parent;
+            }
             if (f.stamp > stamp) {
                 value = f.onPath;
                 stamp = f.stamp;
             }
+            frame = f.parent;
         }
-        return value;
     }
 
     std::vector<Item> items;
     std::vector<Frame> frames{Frame{}};
-    std::vector<int32_t> open{0};
-    // The entries of each workflow, by its id as an unsigned number.
-    std::vector<std::vector<int32_t>> byWorkflow;
+    std::vector<OpenFrame> open{OpenFrame{}};
+    // The topmost entry of each workflow, by its id as an unsigned number; -1 none.
+    std::vector<int32_t> topOf;
     int32_t live{0};
-    int64_t clock{0};
+    uint32_t clock{0};
 };
 
 // The links leaving or entering each component: the links of a component id stand together
@@ -448,6 +471,10 @@ const PointsOfLife& pointsOfLife(int16_t isRequest, int16_t startAct, PointsOfLi
     if (added)
         askPointsOfLife(isRequest, startAct, known->second);
     return known->second;
+}
+
+bool walkDefersMarkers() {
+    return pass != nullptr;
 }
 
 bool walksBeforeComputing() {

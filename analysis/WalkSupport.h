@@ -75,6 +75,10 @@ bool mayWalk(const WfWorkflow& workflow);
 // rebuilds flags that the computing walk sets alike; the shortcuts leave it out.
 bool walksBeforeComputing();
 
+// Whether the walk pushes a frame marker only once something may enter its frame: a frame
+// that stays empty until its marker goes changes nothing. The plain walk pushes every one.
+bool walkDefersMarkers();
+
 // The stack of workflows entered on the current pass.
 void pushVisited(int16_t workflowId, int16_t onPath);
 int32_t visitedHeight();
