@@ -123,6 +123,28 @@ void CostNEffort::enteredSpanTimes(const WfWorkflow& owner, CycleTime out[5]) {
     out[3] = entered(3);
 }
 
+void CostNEffort::readEnteredTimes(EnteredTimes& out) const {
+    if (!owner)
+        return;
+    const WfCycleTime& stored = owner->cycleTimes;
+    const bool completionModel = inputModelOf(owner) == 1;
+    const CycleTime zero;
+    auto entered = [&](int entry) -> const CycleTime& {
+        return stored.entries[entry].specified != 0 ? stored.entries[entry] : zero;
+    };
+    out.times[0] = entered(0);
+    out.times[1] = entered(1);
+    out.times[2] = completionModel ? zero : entered(2);
+    out.times[3] = entered(3);
+    out.times[4] = completionModel ? entered(2) : zero;
+    auto isSpecified = [&](int entry) { return stored.entries[entry].specified == 1; };
+    out.specified[0] = isSpecified(0);
+    out.specified[1] = isSpecified(1);
+    out.specified[2] = !completionModel && isSpecified(2);
+    out.specified[3] = isSpecified(3);
+    out.specified[4] = completionModel && isSpecified(2);
+}
+
 void CostNEffort::loadValuesForComputedTimes(const CostNEffort& timesSource) {
     if (!owner) {
         spanTimes.reset();
@@ -176,18 +198,38 @@ void CostNEffort::setSpanFlag(int16_t originIsAct, int16_t originIndex, int16_t 
         spanFlags[span] = value;
 }
 
+namespace {
+
+// The sum or the longer of each span, as mergeTimes and mergeEfforts take them.
+void mergeSpans(CostNEffort::Times& mine, const CostNEffort::Times& theirs, int16_t mode) {
+    if (mode == MergeMode::sum) {
+        for (int i = 0; i < PhaseSpan::count; ++i)
+            mine[i] = mine[i] + theirs[i];
+    } else if (mode == MergeMode::larger) {
+        for (int i = 0; i < PhaseSpan::count; ++i) {
+            if (mine[i] < theirs[i])
+                mine[i] = theirs[i];
+        }
+    }
+}
+
+} // namespace
+
 void CostNEffort::mergeTimes(const CostNEffort& other, int16_t mode) {
     if (!other.spanTimes)
         return;
     ensureSpanTimes();
     Times& mine = *spanTimes;
     const Times& theirs = *other.spanTimes;
-    for (int16_t i = 0; i < PhaseSpan::count; ++i) {
-        if (mode == MergeMode::sum)
-            mine[i] = mine[i] + theirs[i];
-        else if (mode == MergeMode::larger && mine[i] < theirs[i])
-            mine[i] = theirs[i];
-        else if (mode == MergeMode::entered && isTimeSpecified(i) == 1)
+    if (mode != MergeMode::entered) {
+        mergeSpans(mine, theirs, mode);
+        return;
+    }
+    // Only the five phase spans can be entered.
+    EnteredTimes entered;
+    readEnteredTimes(entered);
+    for (int i = 0; i < 5; ++i) {
+        if (entered.specified[i])
             mine[i] = theirs[i];
     }
 }
@@ -196,14 +238,7 @@ void CostNEffort::mergeEfforts(const CostNEffort& other, int16_t mode) {
     if (!other.spanEfforts)
         return;
     ensureSpanEfforts();
-    Times& mine = *spanEfforts;
-    const Times& theirs = *other.spanEfforts;
-    for (int i = 0; i < PhaseSpan::count; ++i) {
-        if (mode == MergeMode::sum)
-            mine[i] = mine[i] + theirs[i];
-        else if (mode == MergeMode::larger && mine[i] < theirs[i])
-            mine[i] = theirs[i];
-    }
+    mergeSpans(*spanEfforts, *other.spanEfforts, mode);
 }
 
 namespace {

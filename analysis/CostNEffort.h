@@ -113,6 +113,15 @@ public:
         return entry >= 0 && storedValue(owner, entry).specified == 1 ? 1 : 0;
     }
 
+    // The owner's entered times as enteredSpanTimes gives them, and isTimeSpecified of each
+    // phase (0-4), read at once for the reconciliations, which need them all; none without
+    // an owner.
+    struct EnteredTimes {
+        CycleTime times[5];
+        bool specified[5]{};
+    };
+    void readEnteredTimes(EnteredTimes& out) const;
+
     // Span flags.
     int16_t spanOf(int16_t originIsAct, int16_t originIndex, int16_t returnIsAct,
                    int16_t returnIndex) const;

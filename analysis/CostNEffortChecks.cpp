@@ -58,7 +58,9 @@ void CostNEffort::checkCycleTimes(int16_t startAct) const {
     CycleTime total;
     reconcileTimes(startAct, total, computed, &rec, nullptr);
 
-    auto isEntered = [&](int16_t phase) { return isTimeSpecified(phase) == 1; };
+    EnteredTimes entered;
+    readEnteredTimes(entered);
+    auto isEntered = [&](int16_t phase) { return entered.specified[phase]; };
     bool performanceFixed;
     bool completionFixed;
     if (inputModelOf(owner) == 0) {

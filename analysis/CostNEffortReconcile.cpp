@@ -24,11 +24,15 @@ void CostNEffort::reconcileTimes(int16_t startAct, CycleTime& total, const Times
     for (int k = 0; k < worked; ++k)
         out[k] = spans[k];
 
-    const bool prepSpec = isTimeSpecified(Phase::preparation) == 1;
-    const bool negSpec = isTimeSpecified(Phase::negotiation) == 1;
-    const bool mpSpec = isTimeSpecified(Phase::minimumPerformance) == 1;
-    const bool accSpec = isTimeSpecified(Phase::acceptance) == 1;
-    const bool compSpec = isTimeSpecified(Phase::completion) == 1;
+    // The entered figures as loadSpecified gives them: none without an owner.
+    EnteredTimes entered;
+    readEnteredTimes(entered);
+    const CycleTime* enteredTimes = entered.times;
+    const bool prepSpec = entered.specified[Phase::preparation];
+    const bool negSpec = entered.specified[Phase::negotiation];
+    const bool mpSpec = entered.specified[Phase::minimumPerformance];
+    const bool accSpec = entered.specified[Phase::acceptance];
+    const bool compSpec = entered.specified[Phase::completion];
     if (phaseFlags) {
         phaseFlags[0] = prepSpec;
         phaseFlags[1] = negSpec;
@@ -38,11 +42,7 @@ void CostNEffort::reconcileTimes(int16_t startAct, CycleTime& total, const Times
 
     bool mpFixed = mpSpec;
     const CycleTime zero;
-    // The entered figures as loadSpecified gives them: none without an owner.
-    CycleTime enteredTimes[5];
-    if (owner)
-        enteredSpanTimes(*owner, enteredTimes);
-    const CycleTime completionEntered = owner ? enteredTimes[4] : zero;
+    const CycleTime completionEntered = enteredTimes[4];
 
     if (owner) {
         if (prepSpec)

@@ -42,16 +42,13 @@ public:
     }
     // For other greater than this the result is 0:0:0.
     CycleTime operator-(CycleTime other) const;
-    bool operator>(const CycleTime& o) const {
-        if (days != o.days)
-            return days > o.days;
-        if (hours != o.hours)
-            return hours > o.hours;
-        return minutes > o.minutes;
-    }
+    // Days, then hours, then minutes decide: one comparison of the three packed in order.
+    bool operator>(const CycleTime& o) const { return order() > o.order(); }
     bool operator<(const CycleTime& other) const { return other > *this; }
-    bool operator==(const CycleTime& o) const {
-        return days == o.days && hours == o.hours && minutes == o.minutes;
+    bool operator==(const CycleTime& o) const { return order() == o.order(); }
+
+    uint64_t order() const {
+        return (uint64_t(days) << 32) | (uint64_t(hours) << 16) | uint64_t(minutes);
     }
 
     void store(StorageSeq& seq) override;
