@@ -163,8 +163,16 @@ public:
     void distributeValues(const Values& spans, const Values* specified, Values& phases,
                           Values* excess, Values* leftover) const;
 
-    // Computed-versus-specified checks; they file findings on the owner.
-    void checkCycleTimes(int16_t startAct) const;
+    // A reconciliation of the span times: the spans, the total and the phase flags.
+    struct ReconciledTimes {
+        Times spans{};
+        CycleTime total;
+        int16_t flags[4]{};
+    };
+
+    // Computed-versus-specified checks; they file findings on the owner. With reconciled, the
+    // reconciliation the time check made.
+    void checkCycleTimes(int16_t startAct, ReconciledTimes* reconciled = nullptr) const;
     void checkValues(int16_t startAct) const;
     // checkValues and computeTotalValue with the phase times the owner shows at hand, so that
     // the end of a walk asks for them once for both.
@@ -204,9 +212,11 @@ public:
 
 // The phase times a workflow shows (WfWorkflow::getPhaseCycleTimes). When they are its results
 // reconciled for its start act, reconciledTotal (if given) gets the total of that
-// reconciliation, so that the end of a walk need not reconcile the same times again.
+// reconciliation, so that the end of a walk need not reconcile the same times again; and
+// reconciled, if given, is taken for that reconciliation instead of making it.
 int16_t shownPhaseTimes(WfWorkflow& workflow, CycleTime times[4], int16_t flags[4],
-                        std::optional<CycleTime>* reconciledTotal);
+                        std::optional<CycleTime>* reconciledTotal,
+                        const CostNEffort::ReconciledTimes* reconciled = nullptr);
 
 // The union of the flags of two accumulators: 1 wins over 2, 0 never overwrites.
 void mergeSpanFlags(CostNEffort& into, const CostNEffort& from);

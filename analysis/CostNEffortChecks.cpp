@@ -51,12 +51,13 @@ void CostNEffort::reportValueFinding(int16_t span, const CycleCost& first, const
     }
 }
 
-void CostNEffort::checkCycleTimes(int16_t startAct) const {
+void CostNEffort::checkCycleTimes(int16_t startAct, ReconciledTimes* reconciled) const {
     static const Times none{};
     const Times& computed = spanTimes ? *spanTimes : none;
-    Times rec{};
-    CycleTime total;
-    reconcileTimes(startAct, total, computed, &rec, nullptr);
+    ReconciledTimes own;
+    ReconciledTimes& made = reconciled ? *reconciled : own;
+    reconcileTimes(startAct, made.total, computed, &made.spans, reconciled ? made.flags : nullptr);
+    const Times& rec = made.spans;
 
     EnteredTimes entered;
     readEnteredTimes(entered);
@@ -204,21 +205,32 @@ void CostNEffort::checkValuesOver(int16_t startAct, const CycleTime shown[4],
 }
 
 void CostNEffort::finishComputing(const CostNEffort& entered, int16_t fromAct) {
-    checkCycleTimes(fromAct);
+    ReconciledTimes checked;
+    checkCycleTimes(fromAct, &checked);
     mergeTimes(entered, MergeMode::entered);
     mergeEfforts(entered, MergeMode::larger);
+    // The merge puts the owner's entered times only into the phase spans that the
+    // reconciliation replaces by the same entered times anyway, unless Completion is entered:
+    // the time check's reconciliation is then also the one of the merged times.
+    const bool checkedStands =
+        spanTimes && entered.owner == owner && isTimeSpecified(Phase::completion) == 0;
     // The checks of values below file no errors and change no times: the phase times shown
     // stay as they are for the total value.
     CycleTime shown[4];
     std::optional<CycleTime> shownTotal;
     if (owner) {
         int16_t flags[4];
-        shownPhaseTimes(*owner, shown, flags, owner->results == this ? &shownTotal : nullptr);
+        const bool ownResults = owner->results == this;
+        const bool checkedShown = ownResults && checkedStands && owner->startAct == fromAct;
+        shownPhaseTimes(*owner, shown, flags, ownResults ? &shownTotal : nullptr,
+                        checkedShown ? &checked : nullptr);
     }
     std::optional<CycleCost> valueTotal;
     checkValuesOver(fromAct, shown, &valueTotal);
     CycleTime time;
-    if (shownTotal && owner->startAct == fromAct)
+    if (checkedStands)
+        time = checked.total;
+    else if (shownTotal && owner->startAct == fromAct)
         time = *shownTotal;
     else
         computeTotalTime(fromAct, time);

@@ -25,15 +25,25 @@ int16_t WfWorkflow::getPhaseCycleTimes(CycleTime times[4], int16_t flags[4]) {
 }
 
 int16_t shownPhaseTimes(WfWorkflow& workflow, CycleTime times[4], int16_t flags[4],
-                        std::optional<CycleTime>* reconciledTotal) {
+                        std::optional<CycleTime>* reconciledTotal,
+                        const CostNEffort::ReconciledTimes* reconciled) {
     if (showsEnteredFigures(&workflow)) {
         CostNEffort scratch(&workflow);
         scratch.specifiedPhaseTimes(times, flags);
         return 0;
     }
     CycleTime total;
-    const int16_t computed = workflow.results->computedPhaseTimes(
-        workflow.startAct, times, flags, reconciledTotal ? &total : nullptr);
+    int16_t computed = 1;
+    if (reconciled) {
+        for (int k = 0; k < 4; ++k) {
+            times[k] = reconciled->spans[k];
+            flags[k] = reconciled->flags[k];
+        }
+        total = reconciled->total;
+    } else {
+        computed = workflow.results->computedPhaseTimes(workflow.startAct, times, flags,
+                                                        reconciledTotal ? &total : nullptr);
+    }
     if (reconciledTotal)
         *reconciledTotal = total;
     CycleTime entered[4];
