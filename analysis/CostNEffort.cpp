@@ -80,21 +80,27 @@ void CostNEffort::ensureSpanValues() {
         spanValues.emplace();
 }
 
-void CostNEffort::loadSpecified() {
+void CostNEffort::loadSpecifiedTimes() {
     if (!owner) {
         spanTimes.reset();
         spanEfforts.reset();
         spanValues.reset();
         return;
     }
-    const int16_t model = inputModelOf(owner);
     ensureSpanTimes();
     Times& st = *spanTimes;
     enteredSpanTimes(*owner, st.data());
     const CycleTime zero;
     for (int i = 5; i < PhaseSpan::count; ++i)
         st[i] = zero;
+}
 
+void CostNEffort::loadSpecified() {
+    loadSpecifiedTimes();
+    if (!owner)
+        return;
+    const int16_t model = inputModelOf(owner);
+    const Times& st = *spanTimes;
     CycleCost v[4];
     storedValues(owner, v);
     if (allValuesZero(v)) {

@@ -91,6 +91,8 @@ public:
 
     // Loading the owner's entered figures.
     void loadSpecified();
+    // Its times alone, for the end of a walk, which merges no entered values.
+    void loadSpecifiedTimes();
     // The first five span times loadSpecified gives an owner, without loading them: the
     // entered ones, the others zero.
     static void enteredSpanTimes(const WfWorkflow& owner, CycleTime out[5]);

@@ -198,7 +198,7 @@ void CostNEffort::reconcileValuesWith(const Values* entered, int16_t startAct, C
 void CostNEffort::distributeValues(const Values& spans, const Values* specified, Values& phases,
                                    Values* excess, Values* leftover) const {
     const Values& v = spans;
-    const Values none{};
+    static const Values none{};
     const Values& p = specified ? *specified : none;
     Values& o = phases;
     Values e{};

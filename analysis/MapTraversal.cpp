@@ -389,7 +389,7 @@ void WfWorkflow::walkLinks(int16_t compute, CycleTime fromTime, int16_t fromAct,
         results->reset();
         contribution->resetAndDetach();
         contribution->owner = parentWorkflow;
-        rec.scratch.loadSpecified();
+        rec.scratch.loadSpecifiedTimes();
     }
 
     if (!rec.outgoing.empty()) {

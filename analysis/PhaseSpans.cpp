@@ -78,18 +78,44 @@ const PhaseSpanPoint* phaseSpanPoints(int16_t isRequest) {
     return isRequest ? requestPhaseSpanPoints : offerPhaseSpanPoints;
 }
 
+namespace {
+
+constexpr int16_t pointNumbers = 8;
+
+// The point of the first entry of a table that names an act or state: 0 for none.
+struct PointLookup {
+    int16_t points[2][2][pointNumbers]{};
+
+    explicit PointLookup(const PhaseSpanPoint* const tables[2]) {
+        for (int t = 0; t < 2; ++t) {
+            for (const PhaseSpanPoint* e = tables[t]; e->point != 0; ++e) {
+                int16_t& slot = points[t][e->kind][e->number];
+                if (slot == 0)
+                    slot = e->point;
+            }
+        }
+    }
+    int16_t pointOf(int16_t isRequest, int16_t kind, int16_t number) const {
+        if (kind < 0 || kind > 1 || number < 0 || number >= pointNumbers)
+            return 0;
+        return points[isRequest ? 1 : 0][kind][number];
+    }
+};
+
+// The analysis asks for spans on every walk: a lookup instead of a scan of the tables.
+const PointLookup& pointLookup() {
+    static const PhaseSpanPoint* const tables[2] = {offerPhaseSpanPoints, requestPhaseSpanPoints};
+    static const PointLookup lookup(tables);
+    return lookup;
+}
+
+} // namespace
+
 int16_t spanOfPoints(int16_t isRequest, int16_t originIsAct, int16_t originIndex,
                      int16_t returnIsAct, int16_t returnIndex) {
-    int16_t origin = 0;
-    int16_t back = 0;
-    for (const PhaseSpanPoint* e = phaseSpanPoints(isRequest); e->point != 0; ++e) {
-        if (origin == 0 && e->kind == originIsAct && e->number == originIndex)
-            origin = e->point;
-        if (back == 0 && e->kind == returnIsAct && e->number == returnIndex)
-            back = e->point;
-        if (origin != 0 && back != 0)
-            break;
-    }
+    const PointLookup& lookup = pointLookup();
+    const int16_t origin = lookup.pointOf(isRequest, originIsAct, originIndex);
+    const int16_t back = lookup.pointOf(isRequest, returnIsAct, returnIndex);
     if (origin != 0 && back != 0)
         return closedSpanOf(origin, back);
     if (origin != 0 && returnIndex == -1)
