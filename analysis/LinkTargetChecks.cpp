@@ -73,11 +73,13 @@ int16_t WfWorkflow::checkConditional(WfConditional* k, VOrdCollect& outgoing) {
 
 void WfWorkflow::visitTarget(WfLink* link, int16_t fromAct, int16_t compute, int32_t* depth,
                              int16_t phaseEnd) {
-    WfWorkflow* t = targetWorkflowOf(link);
+    const LinkEnds& ends = endsOf(link);
+    WfWorkflow* t = ends.targetWorkflow;
     if (!t)
         return;
-    const int16_t g = targetIndexOf(link);
-    const int16_t namesAct = targetKindOf(link) != KIND_STATE_POINT;
+    const int16_t g = ends.targetIndex;
+    const int16_t namesAct = ends.targetKind != KIND_STATE_POINT;
+    const int16_t targetNegative = ends.targetNegative;
 
     CycleTime entry;
     if (phaseEnd)
@@ -127,7 +129,7 @@ void WfWorkflow::visitTarget(WfLink* link, int16_t fromAct, int16_t compute, int
         }
     }
 
-    if (!self && (isTargetNegativeOf(link) || inNegativePoint)) {
+    if (!self && (targetNegative || inNegativePoint)) {
         if (!namesAct && isCheckPass(compute, phaseEnd))
             fileNamedFinding(this, link, Finding::exceptionTakesNoAct, MARK_WARNING, t);
         link->returned = 1;
@@ -135,7 +137,7 @@ void WfWorkflow::visitTarget(WfLink* link, int16_t fromAct, int16_t compute, int
     if (link->returned)
         link->reached = 1;
 
-    if (!self && !link->reached && !inNegativePoint && !isTargetNegativeOf(link)) {
+    if (!self && !link->reached && !inNegativePoint && !targetNegative) {
         if (t == parentWorkflow)
             addNamedPendingFinding(link, Finding::returnNotFromSatisfied, this);
         else if (t->onWalk)
@@ -166,12 +168,14 @@ int16_t WfWorkflow::checkReturnLink(WfLink* link) {
 void WfWorkflow::visitSuccessor(WfLink* link, int16_t /*originIndex*/, int16_t compute,
                                 CycleTime fromTime, int16_t fromAct, int32_t* depth,
                                 int16_t phaseEnd, const CycleTime& endsAt) {
-    WfWorkflow* t = targetWorkflowOf(link);
+    const LinkEnds& ends = endsOf(link);
+    WfWorkflow* t = ends.targetWorkflow;
     if (!t)
         return;
     WfWorkflow* p = parentWorkflow;
-    const int16_t g = targetIndexOf(link);
-    const int16_t namesAct = targetKindOf(link) != KIND_STATE_POINT;
+    const int16_t g = ends.targetIndex;
+    const int16_t namesAct = ends.targetKind != KIND_STATE_POINT;
+    const int16_t targetNegative = ends.targetNegative;
 
     if (t->onWalk) {
         link->returned = 0;
@@ -212,7 +216,7 @@ void WfWorkflow::visitSuccessor(WfLink* link, int16_t /*originIndex*/, int16_t c
         fileNamedFinding(this, link, Finding::exceptionTakesNoAct, MARK_WARNING, t);
     }
 
-    if (isTargetNegativeOf(link) && namesAct)
+    if (targetNegative && namesAct)
         link->returned = 1;
     if (link->returned)
         link->reached = 1;

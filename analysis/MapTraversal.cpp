@@ -26,6 +26,8 @@ struct WalkRecord {
     void begin(WfWorkflow& w) {
         link = nullptr;
         target = nullptr;
+        targetWorkflow = nullptr;
+        targetConditional = nullptr;
         targetIndex = 0;
         isRequest = isRequestOf(&w);
         points = nullptr;
@@ -47,6 +49,8 @@ struct WalkRecord {
     std::vector<WfLink*> pointLinks;
     WfLink* link{nullptr};
     WfComponent* target{nullptr};
+    WfWorkflow* targetWorkflow{nullptr};
+    WfConditional* targetConditional{nullptr};
     int16_t targetIndex{0};
     int16_t isRequest{1};
     const PointsOfLife* points{nullptr};
@@ -230,7 +234,7 @@ void handleSatisfaction(WfWorkflow& w, WalkRecord& rec, const CycleTime& startTi
     }
 
     WfBusProcess* process = processOf(&w);
-    if (auto* k = componentAs<WfConditional>(rec.target)) {
+    if (WfConditional* k = rec.targetConditional) {
         // Alternatives after satisfaction: whichever runs, it runs after W in W's parent.
         linksFromOf(*process, k, rec.conditionalLinks);
         if (w.checkConditional(k, rec.conditionalLinks) == 1) {
@@ -291,7 +295,7 @@ void handleSatisfaction(WfWorkflow& w, WalkRecord& rec, const CycleTime& startTi
         return;
     }
 
-    WfWorkflow* t = componentAs<WfWorkflow>(rec.target);
+    WfWorkflow* t = rec.targetWorkflow;
     if (!t)
         return;
     w.visitSuccessor(rec.link, w.currentOriginIndex, compute, startTime, startAct, &rec.depth,
@@ -304,12 +308,13 @@ void handleLink(WfWorkflow& w, WalkRecord& rec, WfLink* link, const CycleTime& s
                 int16_t startAct, int16_t compute, int16_t phaseEnd) {
     rec.link = link;
     link->returned = 0;
-    rec.target = targetOf(link);
-    auto* targetWorkflow = componentAs<WfWorkflow>(rec.target);
-    auto* targetConditional = componentAs<WfConditional>(rec.target);
-    rec.targetIndex = targetConditional ? 0 : targetIndexOf(link);
-    w.currentOriginIndex = originIndexOf(link);
-    w.currentOriginIsAct = originKindOf(link);
+    const LinkEnds& ends = endsOf(link);
+    rec.target = ends.target;
+    WfWorkflow* targetWorkflow = rec.targetWorkflow = ends.targetWorkflow;
+    WfConditional* targetConditional = rec.targetConditional = ends.targetConditional;
+    rec.targetIndex = targetConditional ? 0 : ends.targetIndex;
+    w.currentOriginIndex = ends.originIndex;
+    w.currentOriginIsAct = ends.originKind;
 
     // A link to nothing, or to what is neither a workflow nor a conditional, is left
     // unreached for the pass to report.
@@ -333,8 +338,9 @@ void handleLink(WfWorkflow& w, WalkRecord& rec, WfLink* link, const CycleTime& s
     for (WfLink* link : rec.outgoing) {
         if (link->reached)
             continue;
-        const int16_t isAct = originKindOf(link);
-        const int16_t index = originIndexOf(link);
+        const LinkEnds& ends = endsOf(link);
+        const int16_t isAct = ends.originKind;
+        const int16_t index = ends.originIndex;
         const int16_t where = QvFSM::checkStartPoint(rec.isRequest, startAct, isAct, index);
         if (where == 1) {
             addPendingFinding(
@@ -401,7 +407,8 @@ void WfWorkflow::walkLinks(int16_t compute, CycleTime fromTime, int16_t fromAct,
         // The points that have links, as far as their numbers fit in a mask.
         uint64_t pointsWithLinks = 0;
         for (WfLink* link : rec.outgoing) {
-            const int32_t point = int32_t(originIndexOf(link)) * 4 + originKindOf(link);
+            const LinkEnds& ends = endsOf(link);
+            const int32_t point = int32_t(ends.originIndex) * 4 + ends.originKind;
             rec.origins.emplace_back(point, link);
             if (point >= 0 && point < 64)
                 pointsWithLinks |= uint64_t(1) << point;

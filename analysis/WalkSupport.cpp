@@ -23,15 +23,8 @@ int16_t conditionalFlag = 0;
 namespace {
 
 // What the model answers about a link, asked once per pass.
-struct LinkFacts {
+struct LinkFacts : LinkEnds {
     const WfLink* link{nullptr};
-    WfComponent* origin{nullptr};
-    WfComponent* target{nullptr};
-    int16_t originIndex{-1};
-    int16_t targetIndex{-1};
-    int16_t originKind{2};
-    int16_t targetKind{2};
-    int16_t targetNegative{0};
 };
 
 // The stack of visited workflows with cheap operations. A frame marker opens a frame; marking
@@ -350,7 +343,8 @@ std::shared_ptr<const MapFacts> buildFacts(WfBusProcess& process) {
             known = actStateIndexOfName(type, text);
         return known;
     };
-    for (WfLink* link : links) {
+    // The facts of the links leaving one component stand together, as a walk asks them.
+    for (WfLink* link : index->from.links) {
         LinkFacts facts;
         facts.link = link;
         const char* originText = link->originText.gets();
@@ -380,6 +374,8 @@ std::shared_ptr<const MapFacts> buildFacts(WfBusProcess& process) {
         const TextFacts& target = factsOfText(targetText);
         facts.targetKind = target.kind;
         facts.targetNegative = target.negative;
+        facts.targetWorkflow = componentAs<WfWorkflow>(facts.target);
+        facts.targetConditional = componentAs<WfConditional>(facts.target);
         link->walkSlot = int32_t(index->links.size());
         index->links.push_back(facts);
     }
@@ -538,6 +534,22 @@ void clearVisited() {
     if (pass)
         pass->visited->clear();
     visitedWorkflows.clear();
+}
+
+const LinkEnds& endsOf(WfLink* link) {
+    if (const LinkFacts* f = factsOf(link))
+        return *f;
+    static LinkEnds asked;
+    asked.origin = link->originComponent();
+    asked.target = link->targetComponent();
+    asked.targetWorkflow = componentAs<WfWorkflow>(asked.target);
+    asked.targetConditional = componentAs<WfConditional>(asked.target);
+    asked.originIndex = link->originActStateIndex();
+    asked.targetIndex = link->targetActStateIndex();
+    asked.originKind = BasicActState::kindOfName(link->originText.gets());
+    asked.targetKind = BasicActState::kindOfName(link->targetText.gets());
+    asked.targetNegative = link->isTargetNegative();
+    return asked;
 }
 
 WfComponent* originOf(WfLink* link) {

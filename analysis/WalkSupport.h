@@ -89,6 +89,22 @@ int16_t isVisitedOnPathNow(const WfWorkflow* workflow);
 void clearVisited();
 
 // What a link's ends name, as the model answers it.
+struct LinkEnds {
+    WfComponent* origin{nullptr};
+    WfComponent* target{nullptr};
+    // The target as a workflow or a conditional, else null.
+    WfWorkflow* targetWorkflow{nullptr};
+    WfConditional* targetConditional{nullptr};
+    int16_t originIndex{-1};
+    int16_t targetIndex{-1};
+    // 1 when the link's text names an act, 0 a state, 2 nothing.
+    int16_t originKind{2};
+    int16_t targetKind{2};
+    int16_t targetNegative{0};
+};
+// All of it at once: during a pass the pass's own answer, which lasts as long as the pass;
+// outside a pass the model's, which lasts until the next call.
+const LinkEnds& endsOf(WfLink* link);
 WfComponent* originOf(WfLink* link);
 WfComponent* targetOf(WfLink* link);
 int16_t originIndexOf(WfLink* link);
