@@ -231,9 +231,18 @@ void CostNEffort::mergeTimes(const CostNEffort& other, int16_t mode) {
         mergeSpans(mine, theirs, mode);
         return;
     }
-    // Only the five phase spans can be entered.
     EnteredTimes entered;
     readEnteredTimes(entered);
+    mergeEnteredTimes(other, entered);
+}
+
+void CostNEffort::mergeEnteredTimes(const CostNEffort& other, const EnteredTimes& entered) {
+    if (!other.spanTimes)
+        return;
+    ensureSpanTimes();
+    Times& mine = *spanTimes;
+    const Times& theirs = *other.spanTimes;
+    // Only the five phase spans can be entered.
     for (int i = 0; i < 5; ++i) {
         if (entered.specified[i])
             mine[i] = theirs[i];
@@ -391,9 +400,11 @@ int16_t CostNEffort::computeTotalValueOver(int16_t startAct, CycleCost& out,
 int16_t CostNEffort::computedPhaseTimes(int16_t startAct, CycleTime out[4], int16_t flags[4],
                                         CycleTime* total) const {
     if (spanTimes) {
-        Times phases{};
+        EnteredTimes entered;
+        readEnteredTimes(entered);
+        CycleTime phases[reconciledSpans];
         CycleTime sum;
-        reconcileTimes(startAct, sum, *spanTimes, &phases, flags);
+        reconcileSpans(entered, startAct, sum, *spanTimes, phases, flags);
         for (int k = 0; k < 4; ++k)
             out[k] = phases[k];
         if (total)

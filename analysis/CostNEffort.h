@@ -115,6 +115,9 @@ public:
         return entry >= 0 && storedValue(owner, entry).specified == 1 ? 1 : 0;
     }
 
+    // The spans a reconciliation changes: the first seven; the others stay as they are.
+    static constexpr int reconciledSpans = 7;
+
     // The owner's entered times as enteredSpanTimes gives them, and isTimeSpecified of each
     // phase (0-4), read at once for the reconciliations, which need them all; none without
     // an owner.
@@ -132,6 +135,8 @@ public:
 
     // Merges from another accumulator, which stays as it is, in one of the MergeModes.
     void mergeTimes(const CostNEffort& other, int16_t mode);
+    // mergeTimes in MergeMode::entered with the owner's entered times read already.
+    void mergeEnteredTimes(const CostNEffort& other, const EnteredTimes& entered);
     void mergeEfforts(const CostNEffort& other, int16_t mode);
     // One of the MergeOutcomes.
     int16_t mergeValues(const CostNEffort& other, int16_t mode);
@@ -156,6 +161,12 @@ public:
     // Reconciliations of the span figures with the owner's entered phase figures.
     void reconcileTimes(int16_t startAct, CycleTime& total, const Times& spans, Times* phases,
                         int16_t* phaseFlags) const;
+    // The same with the owner's entered times as readEnteredTimes gives them.
+    void reconcileTimesWith(const EnteredTimes& entered, int16_t startAct, CycleTime& total,
+                            const Times& spans, Times* phases, int16_t* phaseFlags) const;
+    void reconcileSpans(const EnteredTimes& entered, int16_t startAct, CycleTime& total,
+                        const Times& spans, CycleTime out[reconciledSpans],
+                        int16_t* phaseFlags) const;
     void reconcileValues(int16_t startAct, CycleCost& total, const Values* spans, Values* phases,
                          int16_t* phaseFlags, Values* excess, Values* leftover) const;
     // The same with the values that loadValuesForComputedTimes(*this) gives the owner, if any.
@@ -165,9 +176,9 @@ public:
     void distributeValues(const Values& spans, const Values* specified, Values& phases,
                           Values* excess, Values* leftover) const;
 
-    // A reconciliation of the span times: the spans, the total and the phase flags.
+    // A reconciliation of the span times: the spans it changes, the total and the phase flags.
     struct ReconciledTimes {
-        Times spans{};
+        CycleTime spans[reconciledSpans];
         CycleTime total;
         int16_t flags[4]{};
     };
@@ -175,6 +186,8 @@ public:
     // Computed-versus-specified checks; they file findings on the owner. With reconciled, the
     // reconciliation the time check made.
     void checkCycleTimes(int16_t startAct, ReconciledTimes* reconciled = nullptr) const;
+    void checkCycleTimesWith(const EnteredTimes& entered, int16_t startAct,
+                             ReconciledTimes* reconciled) const;
     void checkValues(int16_t startAct) const;
     // checkValues and computeTotalValue with the phase times the owner shows at hand, so that
     // the end of a walk asks for them once for both.

@@ -52,15 +52,21 @@ void CostNEffort::reportValueFinding(int16_t span, const CycleCost& first, const
 }
 
 void CostNEffort::checkCycleTimes(int16_t startAct, ReconciledTimes* reconciled) const {
+    EnteredTimes entered;
+    readEnteredTimes(entered);
+    checkCycleTimesWith(entered, startAct, reconciled);
+}
+
+void CostNEffort::checkCycleTimesWith(const EnteredTimes& entered, int16_t startAct,
+                                      ReconciledTimes* reconciled) const {
     static const Times none{};
     const Times& computed = spanTimes ? *spanTimes : none;
     ReconciledTimes own;
     ReconciledTimes& made = reconciled ? *reconciled : own;
-    reconcileTimes(startAct, made.total, computed, &made.spans, reconciled ? made.flags : nullptr);
-    const Times& rec = made.spans;
+    reconcileSpans(entered, startAct, made.total, computed, made.spans,
+                   reconciled ? made.flags : nullptr);
+    const CycleTime* rec = made.spans;
 
-    EnteredTimes entered;
-    readEnteredTimes(entered);
     auto isEntered = [&](int16_t phase) { return entered.specified[phase]; };
     bool performanceFixed;
     bool completionFixed;
@@ -204,16 +210,19 @@ void CostNEffort::checkValuesOver(int16_t startAct, const CycleTime shown[4],
     }
 }
 
-void CostNEffort::finishComputing(const CostNEffort& entered, int16_t fromAct) {
+void CostNEffort::finishComputing(const CostNEffort& specified, int16_t fromAct) {
+    // The owner's entered figures stay as they are through the end of the walk.
+    EnteredTimes entered;
+    readEnteredTimes(entered);
     ReconciledTimes checked;
-    checkCycleTimes(fromAct, &checked);
-    mergeTimes(entered, MergeMode::entered);
-    mergeEfforts(entered, MergeMode::larger);
+    checkCycleTimesWith(entered, fromAct, &checked);
+    mergeEnteredTimes(specified, entered);
+    mergeEfforts(specified, MergeMode::larger);
     // The merge puts the owner's entered times only into the phase spans that the
     // reconciliation replaces by the same entered times anyway, unless Completion is entered:
     // the time check's reconciliation is then also the one of the merged times.
     const bool checkedStands =
-        spanTimes && entered.owner == owner && isTimeSpecified(Phase::completion) == 0;
+        spanTimes && specified.owner == owner && !entered.specified[Phase::completion];
     // The checks of values below file no errors and change no times: the phase times shown
     // stay as they are for the total value.
     CycleTime shown[4];
@@ -235,8 +244,10 @@ void CostNEffort::finishComputing(const CostNEffort& entered, int16_t fromAct) {
     else
         computeTotalTime(fromAct, time);
     totalTime = time;
-    CycleTime effort;
-    computeTotalEffort(fromAct, effort);
+    // Without efforts of their own the efforts are the times.
+    CycleTime effort = time;
+    if (spanEfforts)
+        reconcileTimesWith(entered, fromAct, effort, *spanEfforts, nullptr, nullptr);
     totalEffort = effort;
     CycleCost value;
     if (valueTotal)

@@ -18,15 +18,33 @@ CycleCost zeroAmount() {
 
 void CostNEffort::reconcileTimes(int16_t startAct, CycleTime& total, const Times& spans,
                                  Times* phases, int16_t* phaseFlags) const {
-    // The spans the reconciliation changes, worked on apart; the others are copied through.
-    constexpr int worked = 7;
-    CycleTime out[worked];
-    for (int k = 0; k < worked; ++k)
+    EnteredTimes entered;
+    readEnteredTimes(entered);
+    reconcileTimesWith(entered, startAct, total, spans, phases, phaseFlags);
+}
+
+void CostNEffort::reconcileTimesWith(const EnteredTimes& entered, int16_t startAct,
+                                     CycleTime& total, const Times& spans, Times* phases,
+                                     int16_t* phaseFlags) const {
+    CycleTime out[reconciledSpans];
+    reconcileSpans(entered, startAct, total, spans, out, phaseFlags);
+    if (phases) {
+        if (phases != &spans) {
+            for (int k = reconciledSpans; k < PhaseSpan::count; ++k)
+                (*phases)[k] = spans[k];
+        }
+        for (int k = 0; k < reconciledSpans; ++k)
+            (*phases)[k] = out[k];
+    }
+}
+
+void CostNEffort::reconcileSpans(const EnteredTimes& entered, int16_t startAct, CycleTime& total,
+                                 const Times& spans, CycleTime out[reconciledSpans],
+                                 int16_t* phaseFlags) const {
+    for (int k = 0; k < reconciledSpans; ++k)
         out[k] = spans[k];
 
     // The entered figures as loadSpecified gives them: none without an owner.
-    EnteredTimes entered;
-    readEnteredTimes(entered);
     const CycleTime* enteredTimes = entered.times;
     const bool prepSpec = entered.specified[Phase::preparation];
     const bool negSpec = entered.specified[Phase::negotiation];
@@ -82,12 +100,15 @@ void CostNEffort::reconcileTimes(int16_t startAct, CycleTime& total, const Times
         }
     }
 
-    const CycleTime a = out[0] + out[1] + out[2] + out[3];
+    const CycleTime throughNegotiation = out[0] + out[1];
+    const CycleTime a = throughNegotiation + out[2] + out[3];
     const CycleTime b = out[0] + out[4] + out[3];
-    const CycleTime c = out[0] + out[1] + out[5];
+    const CycleTime c = throughNegotiation + out[5];
     const CycleTime d = out[0] + out[6];
     const CycleTime longest = longer(longer(a, b), longer(c, d));
 
+    // The four phases as they stand, unless a longer path lengthens one of them.
+    total = a;
     // A longer path than the four phases gives its surplus to a phase that is not entered.
     if (longest > a) {
         const CycleTime diff = longest - a;
@@ -118,18 +139,10 @@ void CostNEffort::reconcileTimes(int16_t startAct, CycleTime& total, const Times
             if (!rest.isZero() && !accSpec)
                 out[3] = out[3] + rest;
         }
+        total = out[0] + out[1] + out[2] + out[3];
     }
 
-    total = out[0] + out[1] + out[2] + out[3];
     out[4] = compSpec ? completionEntered : out[1] + out[2];
-    if (phases) {
-        if (phases != &spans) {
-            for (int k = worked; k < PhaseSpan::count; ++k)
-                (*phases)[k] = spans[k];
-        }
-        for (int k = 0; k < worked; ++k)
-            (*phases)[k] = out[k];
-    }
 }
 
 void CostNEffort::reconcileValues(int16_t startAct, CycleCost& total, const Values* spans,
