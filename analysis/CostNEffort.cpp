@@ -134,6 +134,7 @@ void CostNEffort::readEnteredTimes(EnteredTimes& out) const {
         return;
     const WfCycleTime& stored = owner->cycleTimes;
     const bool completionModel = inputModelOf(owner) == 1;
+    out.completionModel = completionModel;
     const CycleTime zero;
     auto entered = [&](int entry) -> const CycleTime& {
         return stored.entries[entry].specified != 0 ? stored.entries[entry] : zero;

@@ -124,6 +124,8 @@ public:
     struct EnteredTimes {
         CycleTime times[5];
         bool specified[5]{};
+        // The owner's input model is Completion entered.
+        bool completionModel{false};
     };
     void readEnteredTimes(EnteredTimes& out) const;
 
@@ -211,6 +213,7 @@ public:
     int16_t specifiedPhaseTimes(CycleTime out[4], int16_t flags[4]);
     // What specifiedPhaseTimes gives, without loading the figures into this accumulator.
     int16_t enteredPhaseTimes(CycleTime out[4], int16_t flags[4]) const;
+    static void enteredPhaseTimes(const EnteredTimes& entered, CycleTime out[4], int16_t flags[4]);
     int16_t specifiedPhaseValues(CycleCost out[4], int16_t flags[4]);
     // Removes the entered figures of every phase in which subordinates run; 1 when any went.
     int16_t computeAllPhases();
@@ -229,9 +232,11 @@ public:
 // reconciled for its start act, reconciledTotal (if given) gets the total of that
 // reconciliation, so that the end of a walk need not reconcile the same times again; and
 // reconciled, if given, is taken for that reconciliation instead of making it.
+// entered, if given, holds the workflow's entered times.
 int16_t shownPhaseTimes(WfWorkflow& workflow, CycleTime times[4], int16_t flags[4],
                         std::optional<CycleTime>* reconciledTotal,
-                        const CostNEffort::ReconciledTimes* reconciled = nullptr);
+                        const CostNEffort::ReconciledTimes* reconciled = nullptr,
+                        const CostNEffort::EnteredTimes* entered = nullptr);
 
 // The union of the flags of two accumulators: 1 wins over 2, 0 never overwrites.
 void mergeSpanFlags(CostNEffort& into, const CostNEffort& from);

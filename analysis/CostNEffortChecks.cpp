@@ -232,7 +232,7 @@ void CostNEffort::finishComputing(const CostNEffort& specified, int16_t fromAct)
         const bool ownResults = owner->results == this;
         const bool checkedShown = ownResults && checkedStands && owner->startAct == fromAct;
         shownPhaseTimes(*owner, shown, flags, ownResults ? &shownTotal : nullptr,
-                        checkedShown ? &checked : nullptr);
+                        checkedShown ? &checked : nullptr, &entered);
     }
     std::optional<CycleCost> valueTotal;
     checkValuesOver(fromAct, shown, &valueTotal);

@@ -48,26 +48,28 @@ int16_t CostNEffort::specifiedPhaseTimes(CycleTime out[4], int16_t flags[4]) {
 }
 
 int16_t CostNEffort::enteredPhaseTimes(CycleTime out[4], int16_t flags[4]) const {
+    EnteredTimes entered;
+    readEnteredTimes(entered);
+    enteredPhaseTimes(entered, out, flags);
+    return 1;
+}
+
+void CostNEffort::enteredPhaseTimes(const EnteredTimes& entered, CycleTime out[4],
+                                    int16_t flags[4]) {
+    // Without an owner nothing is entered and every time is zero.
     for (int16_t k = 0; k < 4; ++k)
-        flags[k] = isTimeSpecified(k);
-    if (!owner) {
-        for (int k = 0; k < 4; ++k)
-            out[k] = CycleTime();
-        return 1;
-    }
-    CycleTime st[5];
-    enteredSpanTimes(*owner, st);
+        flags[k] = entered.specified[k] ? 1 : 0;
+    const CycleTime* st = entered.times;
     out[0] = st[0];
     out[1] = st[1];
-    if (inputModelOf(owner) == 1) {
-        if (isTimeSpecified(Phase::completion) == 1 && isTimeSpecified(Phase::negotiation) == 1)
+    if (entered.completionModel) {
+        if (entered.specified[Phase::completion] && entered.specified[Phase::negotiation])
             flags[2] = PhaseFlag::entered;
         out[2] = st[4] > st[1] ? st[4] - st[1] : CycleTime();
     } else {
         out[2] = st[2];
     }
     out[3] = st[3];
-    return 1;
 }
 
 int16_t CostNEffort::specifiedPhaseValues(CycleCost out[4], int16_t flags[4]) {

@@ -26,7 +26,8 @@ int16_t WfWorkflow::getPhaseCycleTimes(CycleTime times[4], int16_t flags[4]) {
 
 int16_t shownPhaseTimes(WfWorkflow& workflow, CycleTime times[4], int16_t flags[4],
                         std::optional<CycleTime>* reconciledTotal,
-                        const CostNEffort::ReconciledTimes* reconciled) {
+                        const CostNEffort::ReconciledTimes* reconciled,
+                        const CostNEffort::EnteredTimes* entered) {
     if (showsEnteredFigures(&workflow)) {
         CostNEffort scratch(&workflow);
         scratch.specifiedPhaseTimes(times, flags);
@@ -46,12 +47,15 @@ int16_t shownPhaseTimes(WfWorkflow& workflow, CycleTime times[4], int16_t flags[
     }
     if (reconciledTotal)
         *reconciledTotal = total;
-    CycleTime entered[4];
+    CycleTime enteredTimes[4];
     int16_t enteredFlags[4];
-    CostNEffort(&workflow).enteredPhaseTimes(entered, enteredFlags);
+    if (entered)
+        CostNEffort::enteredPhaseTimes(*entered, enteredTimes, enteredFlags);
+    else
+        CostNEffort(&workflow).enteredPhaseTimes(enteredTimes, enteredFlags);
     for (int k = 0; k < 4; ++k) {
         if (enteredFlags[k] == PhaseFlag::entered)
-            times[k] = entered[k];
+            times[k] = enteredTimes[k];
     }
     return computed;
 }
