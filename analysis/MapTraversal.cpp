@@ -68,6 +68,9 @@ struct WalkRecord {
     int32_t depth{0};
     // Each outgoing link with its origin point, asked once for the whole walk.
     std::vector<std::pair<int32_t, WfLink*>> origins;
+    // Each outgoing link with the position of its point among the points of life, in the order
+    // of the positions, links of one position in their order.
+    std::vector<std::pair<int16_t, WfLink*>> linked;
 };
 
 // The records of the walks under way, one for each level of nesting, kept from walk to walk:
@@ -333,6 +336,57 @@ void handleLink(WfWorkflow& w, WalkRecord& rec, WfLink* link, const CycleTime& s
         w.mergeIntoResults(*targetWorkflow->contribution);
 }
 
+// The points of life that have links, in order, with what the frame markers of the points
+// between did: a deferred marker is pushed only at a point with links, and the marks of a frame
+// that nothing entered since the last mark change nothing, so only the last mark between two
+// such points counts (a closed frame's last mark is its 1).
+void walkLinkedPoints(WfWorkflow& w, WalkRecord& rec, const CycleTime& fromTime, int16_t fromAct,
+                      int16_t compute, int16_t phaseEnd) {
+    const PointsOfLife& points = *rec.points;
+    rec.linked.clear();
+    for (const auto& [point, link] : rec.origins) {
+        if (point < 0 || point >= PointsOfLife::NUMBERS)
+            continue;
+        for (int16_t p = points.firstAt[point]; p >= 0; p = points.nextAt[size_t(p)]) {
+            // Into place after every entry of its position or before.
+            auto at = rec.linked.end();
+            while (at != rec.linked.begin() && (at - 1)->first > p)
+                --at;
+            rec.linked.emplace(at, p, link);
+        }
+    }
+    int32_t closed = 0;
+    int32_t steps = 0;
+    for (size_t i = 0; i < rec.linked.size();) {
+        const int16_t p = rec.linked[i].first;
+        if (rec.markerPushed) {
+            if (points.framesClosed[size_t(p)] != closed) {
+                markVisited(1);
+                popVisitedFrameMarker();
+                rec.markerPushed = 0;
+            } else if (points.actSteps[size_t(p)] != steps) {
+                markVisited(0);
+            }
+        }
+        closed = points.framesClosed[size_t(p)];
+        steps = points.actSteps[size_t(p)];
+        rec.markerUp = points.frameUp[size_t(p)];
+        w.inNegativePoint = points.negative[size_t(p)];
+        rec.pointLinks.clear();
+        for (; i < rec.linked.size() && rec.linked[i].first == p; ++i)
+            rec.pointLinks.push_back(rec.linked[i].second);
+        if (rec.markerUp && !rec.markerPushed) {
+            pushVisited(0, 0);
+            rec.markerPushed = 1;
+        }
+        for (WfLink* link : rec.pointLinks)
+            handleLink(w, rec, link, fromTime, fromAct, compute, phaseEnd);
+    }
+    // The last point leaves its flag; a frame still up closes as the walk ends.
+    if (!points.negative.empty())
+        w.inNegativePoint = points.negative.back();
+}
+
 // Findings 39 and 25 for links that leave a point the workflow never passes.
 [[gnu::noinline]] void checkStartPoints(WfWorkflow& w, WalkRecord& rec, int16_t startAct) {
     for (WfLink* link : rec.outgoing) {
@@ -415,45 +469,49 @@ void WfWorkflow::walkLinks(int16_t compute, CycleTime fromTime, int16_t fromAct,
         }
         const bool deferMarkers = walkDefersMarkers();
 
-        for (size_t p = 0; p < rec.points->items.size(); ++p) {
-            const int16_t index = rec.points->items[p];
-            const int16_t kind = rec.points->kinds[p];
-            // Workflows started from one act are off the path of the next act of the state.
-            if (rec.currentKind == KIND_STATE_POINT && kind == KIND_ACT_POINT) {
-                if (!rec.markerUp && !deferMarkers) {
+        if (deferMarkers && rec.points->indexed) {
+            walkLinkedPoints(*this, rec, fromTime, fromAct, compute, phaseEnd);
+        } else {
+            for (size_t p = 0; p < rec.points->items.size(); ++p) {
+                const int16_t index = rec.points->items[p];
+                const int16_t kind = rec.points->kinds[p];
+                // Workflows started from one act are off the path of the next act of the state.
+                if (rec.currentKind == KIND_STATE_POINT && kind == KIND_ACT_POINT) {
+                    if (!rec.markerUp && !deferMarkers) {
+                        pushVisited(0, 0);
+                        rec.markerPushed = 1;
+                    }
+                    rec.markerUp = 1;
+                } else if (rec.currentKind == KIND_ACT_POINT && rec.markerUp) {
+                    if (kind == KIND_ACT_POINT) {
+                        if (rec.markerPushed)
+                            markVisited(0);
+                    } else {
+                        if (rec.markerPushed) {
+                            markVisited(1);
+                            popVisitedFrameMarker();
+                        }
+                        rec.markerUp = 0;
+                        rec.markerPushed = 0;
+                    }
+                }
+                rec.currentKind = kind;
+                inNegativePoint = rec.points->negative[p];
+                const int32_t wanted = int32_t(index) * 4 + kind;
+                if (wanted >= 0 && wanted < 64 && !(pointsWithLinks & (uint64_t(1) << wanted)))
+                    continue;
+                rec.pointLinks.clear();
+                for (const auto& [point, link] : rec.origins) {
+                    if (point == wanted)
+                        rec.pointLinks.push_back(link);
+                }
+                if (rec.markerUp && !rec.markerPushed && !rec.pointLinks.empty()) {
                     pushVisited(0, 0);
                     rec.markerPushed = 1;
                 }
-                rec.markerUp = 1;
-            } else if (rec.currentKind == KIND_ACT_POINT && rec.markerUp) {
-                if (kind == KIND_ACT_POINT) {
-                    if (rec.markerPushed)
-                        markVisited(0);
-                } else {
-                    if (rec.markerPushed) {
-                        markVisited(1);
-                        popVisitedFrameMarker();
-                    }
-                    rec.markerUp = 0;
-                    rec.markerPushed = 0;
-                }
+                for (WfLink* link : rec.pointLinks)
+                    handleLink(*this, rec, link, fromTime, fromAct, compute, phaseEnd);
             }
-            rec.currentKind = kind;
-            inNegativePoint = rec.points->negative[p];
-            const int32_t wanted = int32_t(index) * 4 + kind;
-            if (wanted >= 0 && wanted < 64 && !(pointsWithLinks & (uint64_t(1) << wanted)))
-                continue;
-            rec.pointLinks.clear();
-            for (const auto& [point, link] : rec.origins) {
-                if (point == wanted)
-                    rec.pointLinks.push_back(link);
-            }
-            if (rec.markerUp && !rec.markerPushed && !rec.pointLinks.empty()) {
-                pushVisited(0, 0);
-                rec.markerPushed = 1;
-            }
-            for (WfLink* link : rec.pointLinks)
-                handleLink(*this, rec, link, fromTime, fromAct, compute, phaseEnd);
         }
         if (rec.markerPushed) {
             markVisited(1);

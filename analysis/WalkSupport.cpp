@@ -447,6 +447,55 @@ void askPointsOfLife(int16_t isRequest, int16_t startAct, PointsOfLife& out) {
         out.negative.push_back(BasicActState::isNegativeAt(isRequest, out.kinds[p], out.items[p]));
 }
 
+// The markers' course along the points as the walk takes them: it starts at an act point
+// with no frame up.
+void indexPointsOfLife(PointsOfLife& out) {
+    constexpr int16_t STATE_POINT = 0;
+    constexpr int16_t ACT_POINT = 1;
+    const size_t n = out.items.size();
+    out.frameUp.assign(n, 0);
+    out.framesClosed.assign(n, 0);
+    out.actSteps.assign(n, 0);
+    out.nextAt.assign(n, -1);
+    std::fill(std::begin(out.firstAt), std::end(out.firstAt), int16_t(-1));
+    out.indexed = n < size_t(INT16_MAX);
+    int16_t current = ACT_POINT;
+    int16_t up = 0;
+    int32_t closed = 0;
+    int32_t steps = 0;
+    for (size_t p = 0; p < n; ++p) {
+        const int16_t kind = out.kinds[p];
+        if (current == STATE_POINT && kind == ACT_POINT) {
+            up = 1;
+        } else if (current == ACT_POINT && up) {
+            if (kind == ACT_POINT) {
+                ++steps;
+            } else {
+                ++closed;
+                up = 0;
+            }
+        }
+        current = kind;
+        out.frameUp[p] = up;
+        out.framesClosed[p] = closed;
+        out.actSteps[p] = steps;
+    }
+    for (size_t p = n; p-- > 0;) {
+        const int32_t number = int32_t(out.items[p]) * 4 + out.kinds[p];
+        if (number < 0 || number >= PointsOfLife::NUMBERS) {
+            out.indexed = false;
+            continue;
+        }
+        out.nextAt[p] = out.firstAt[number];
+        out.firstAt[number] = int16_t(p);
+    }
+}
+
+void askIndexedPointsOfLife(int16_t isRequest, int16_t startAct, PointsOfLife& out) {
+    askPointsOfLife(isRequest, startAct, out);
+    indexPointsOfLife(out);
+}
+
 } // namespace
 
 const PointsOfLife& pointsOfLife(int16_t isRequest, int16_t startAct, PointsOfLife& store) {
@@ -458,14 +507,14 @@ const PointsOfLife& pointsOfLife(int16_t isRequest, int16_t startAct, PointsOfLi
         const int type = isRequest != 0 ? 1 : 0;
         PointsOfLife& known = pass->points[type][startAct];
         if (!pass->pointsKnown[type][startAct]) {
-            askPointsOfLife(isRequest, startAct, known);
+            askIndexedPointsOfLife(isRequest, startAct, known);
             pass->pointsKnown[type][startAct] = true;
         }
         return known;
     }
     auto [known, added] = pass->otherPoints.try_emplace(std::make_pair(isRequest != 0, startAct));
     if (added)
-        askPointsOfLife(isRequest, startAct, known->second);
+        askIndexedPointsOfLife(isRequest, startAct, known->second);
     return known->second;
 }
 

@@ -53,6 +53,20 @@ struct PointsOfLife {
     std::vector<int16_t> kinds;
     // BasicActState::isNegativeAt of each.
     std::vector<int16_t> negative;
+
+    // What the walk's frame markers do along the points, from the kinds alone, so that a walk
+    // that defers its markers visits only the points that have links. Filled during a pass.
+    // Whether the frame of a state's acts is up at each point, and how many times up to each
+    // point a frame closed and an act followed an act in an open frame.
+    std::vector<int16_t> frameUp;
+    std::vector<int32_t> framesClosed;
+    std::vector<int32_t> actSteps;
+    // The first position of each point number (index * 4 + kind) and the next position of the
+    // same number, -1 none; indexed is false when a point's number falls outside the table.
+    static constexpr int32_t NUMBERS = 64;
+    int16_t firstAt[NUMBERS]{};
+    std::vector<int16_t> nextAt;
+    bool indexed{false};
 };
 // QvFSM::statesAndActsAfter, asked once per start act while a pass lasts: the answer is the
 // pass's own, and lasts as long as the pass. Outside a pass it is filled into store.
