@@ -129,6 +129,12 @@ public:
     };
     void readEnteredTimes(EnteredTimes& out) const;
 
+    // isValueSpecified of each phase (0-4), read at once; none without an owner.
+    struct EnteredValueFlags {
+        bool specified[5]{};
+    };
+    void readValueFlags(EnteredValueFlags& out) const;
+
     // Span flags.
     int16_t spanOf(int16_t originIsAct, int16_t originIndex, int16_t returnIsAct,
                    int16_t returnIndex) const;
@@ -177,6 +183,14 @@ public:
                              Values* excess, Values* leftover) const;
     void distributeValues(const Values& spans, const Values* specified, Values& phases,
                           Values* excess, Values* leftover) const;
+    // The same two with the owner's value flags read already.
+    void reconcileValuesFlagged(const EnteredValueFlags& flags, const Values* entered,
+                                int16_t startAct, CycleCost& total, const Values* spans,
+                                Values* phases, int16_t* phaseFlags, Values* excess,
+                                Values* leftover) const;
+    void distributeValuesFlagged(const EnteredValueFlags& flags, const Values& spans,
+                                 const Values* specified, Values& phases, Values* excess,
+                                 Values* leftover) const;
 
     // A reconciliation of the span times: the spans it changes, the total and the phase flags.
     struct ReconciledTimes {

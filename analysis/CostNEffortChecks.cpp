@@ -146,8 +146,10 @@ void CostNEffort::checkValuesOver(int16_t startAct, const CycleTime shown[4],
     Values excess{};
     Values leftover{};
     CycleCost sum;
-    reconcileValuesWith(scratch.spanValues.get(), startAct, sum, &computed, &rec, nullptr, &excess,
-                        &leftover);
+    EnteredValueFlags flags;
+    readValueFlags(flags);
+    reconcileValuesFlagged(flags, scratch.spanValues.get(), startAct, sum, &computed, &rec, nullptr,
+                           &excess, &leftover);
     // Without span values the total reconciles the entered values alone, not these zeros.
     if (total && spanValues)
         *total = sum;
@@ -183,7 +185,7 @@ void CostNEffort::checkValuesOver(int16_t startAct, const CycleTime shown[4],
         }
         if (!relevant)
             continue;
-        if (s == 4 && (isValueSpecified(Phase::negotiation) == 1 || kept(1))) {
+        if (s == 4 && (flags.specified[Phase::negotiation] || kept(1))) {
             // The Minimum Performance share of an entered Completion, against what was used.
             if (kept(2) || kept(5) || kept(4) || kept(6)) {
                 const CycleCost a = enteredValues[4] > enteredValues[1]
@@ -200,7 +202,7 @@ void CostNEffort::checkValuesOver(int16_t startAct, const CycleTime shown[4],
                            Finding::valueDiffersFromEntered);
     }
 
-    if (isValueSpecified(Phase::completion) == 1) {
+    if (flags.specified[Phase::completion]) {
         if (computed[1] > enteredValues[4])
             reportValueFinding(PhaseSpan::negotiation, enteredValues[4], computed[1],
                                Finding::negotiationValueAboveCompletion);

@@ -154,22 +154,37 @@ void CostNEffort::reconcileValues(int16_t startAct, CycleCost& total, const Valu
                         excess, leftover);
 }
 
+void CostNEffort::readValueFlags(EnteredValueFlags& out) const {
+    for (int16_t phase = 0; phase < 5; ++phase)
+        out.specified[phase] = isValueSpecified(phase) == 1;
+}
+
 void CostNEffort::reconcileValuesWith(const Values* entered, int16_t startAct, CycleCost& total,
                                       const Values* spans, Values* phases, int16_t* phaseFlags,
                                       Values* excess, Values* leftover) const {
+    EnteredValueFlags flags;
+    readValueFlags(flags);
+    reconcileValuesFlagged(flags, entered, startAct, total, spans, phases, phaseFlags, excess,
+                           leftover);
+}
+
+void CostNEffort::reconcileValuesFlagged(const EnteredValueFlags& flags, const Values* entered,
+                                         int16_t startAct, CycleCost& total, const Values* spans,
+                                         Values* phases, int16_t* phaseFlags, Values* excess,
+                                         Values* leftover) const {
     Values scratchPhases{};
     Values& out = phases ? *phases : scratchPhases;
 
-    const bool compSpec = isValueSpecified(Phase::completion) == 1;
+    const bool compSpec = flags.specified[Phase::completion];
     if (phaseFlags) {
-        phaseFlags[0] = isValueSpecified(Phase::preparation);
-        phaseFlags[1] = isValueSpecified(Phase::negotiation);
-        phaseFlags[2] = isValueSpecified(Phase::minimumPerformance) == 1 || compSpec;
-        phaseFlags[3] = isValueSpecified(Phase::acceptance);
+        phaseFlags[0] = flags.specified[Phase::preparation] ? 1 : 0;
+        phaseFlags[1] = flags.specified[Phase::negotiation] ? 1 : 0;
+        phaseFlags[2] = flags.specified[Phase::minimumPerformance] || compSpec;
+        phaseFlags[3] = flags.specified[Phase::acceptance] ? 1 : 0;
     }
 
     if (spans) {
-        distributeValues(*spans, entered, out, excess, leftover);
+        distributeValuesFlagged(flags, *spans, entered, out, excess, leftover);
     } else if (entered) {
         const Values& enteredValues = *entered;
         out[0] = enteredValues[0];
@@ -210,17 +225,32 @@ void CostNEffort::reconcileValuesWith(const Values* entered, int16_t startAct, C
 
 void CostNEffort::distributeValues(const Values& spans, const Values* specified, Values& phases,
                                    Values* excess, Values* leftover) const {
+    EnteredValueFlags flags;
+    readValueFlags(flags);
+    distributeValuesFlagged(flags, spans, specified, phases, excess, leftover);
+}
+
+void CostNEffort::distributeValuesFlagged(const EnteredValueFlags& flags, const Values& spans,
+                                          const Values* specified, Values& phases, Values* excess,
+                                          Values* leftover) const {
     const Values& v = spans;
     static const Values none{};
     const Values& p = specified ? *specified : none;
     Values& o = phases;
-    Values e{};
-    Values w = p;
+    // The excess and the leftover are worked on in place where they are apart from the rest.
+    auto apart = [&](const Values* x) {
+        return x && x != &spans && x != specified && x != &phases && excess != leftover;
+    };
+    HeldFigures<Values> ownExcess;
+    HeldFigures<Values> ownLeftover;
+    Values& e = apart(excess) ? *excess : ownExcess.emplace();
+    if (&e == excess)
+        e.fill(zeroAmount());
+    Values& w = apart(leftover) ? *leftover : ownLeftover.emplace();
+    w = p;
     o = v;
 
-    const bool entered[5] = {isValueSpecified(0) == 1, isValueSpecified(1) == 1,
-                             isValueSpecified(2) == 1, isValueSpecified(3) == 1,
-                             isValueSpecified(4) == 1};
+    const bool* entered = flags.specified;
     const bool negSpec = entered[1];
     const bool mpSpec = entered[2];
     const bool accSpec = entered[3];
@@ -343,8 +373,8 @@ void CostNEffort::distributeValues(const Values& spans, const Values* specified,
         e[6] = rem;
     }
 
-    if (excess)
+    if (excess && &e != excess)
         *excess = e;
-    if (leftover)
+    if (leftover && &w != leftover)
         *leftover = w;
 }
