@@ -6,7 +6,9 @@
 #include "model/AppSettings.h"
 #include "platform/base/VString.h"
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 // Final: nothing derives from it, so that arrays of durations are destroyed without virtual calls.
 class CycleTime final : public WfStorableObject {
@@ -14,8 +16,14 @@ class CycleTime final : public WfStorableObject {
 public:
     CycleTime() = default;
     explicit CycleTime(uint16_t dayCount) : days(dayCount) {}
+    CycleTime(const CycleTime& other) : WfStorableObject(other) { copyFields(other); }
+    // The four fields in one move: an analysis copies durations by the million.
+    CycleTime& operator=(const CycleTime& other) {
+        copyFields(other);
+        return *this;
+    }
     CycleTime(uint16_t d, uint16_t h, uint16_t m, int16_t entered = 0)
-        : days(d), minutes(m), hours(h), specified(entered) {}
+        : minutes(m), hours(h), days(d), specified(entered) {}
 
     int16_t isZero() const { return days == 0 && hours == 0 && minutes == 0; }
     void get(uint16_t& d, uint16_t& h, uint16_t& m) const;
@@ -47,17 +55,30 @@ public:
     bool operator<(const CycleTime& other) const { return other > *this; }
     bool operator==(const CycleTime& o) const { return order() == o.order(); }
 
+    // The three fields as one number that orders as the durations do. Minutes, hours and days
+    // lie in this order from the lowest address: on a little-endian machine that is one load.
     uint64_t order() const {
-        return (uint64_t(days) << 32) | (uint64_t(hours) << 16) | uint64_t(minutes);
+        if constexpr (std::endian::native == std::endian::little) {
+            uint64_t packed;
+            std::memcpy(&packed, &minutes, sizeof packed);
+            return packed & 0xFFFF'FFFF'FFFFu;
+        } else {
+            return uint64_t(minutes) | (uint64_t(hours) << 16) | (uint64_t(days) << 32);
+        }
     }
 
     void store(StorageSeq& seq) override;
     void restore(StorageSeq& seq) override;
 
-    uint16_t days{0};
+    // Minutes, hours, days and the flag in this order, for order() and copyFields().
     uint16_t minutes{0};
     uint16_t hours{0};
+    uint16_t days{0};
     int16_t specified{0};
+
+private:
+    static constexpr size_t fieldBytes = 4 * sizeof(uint16_t);
+    void copyFields(const CycleTime& other) { std::memmove(&minutes, &other.minutes, fieldBytes); }
 };
 
 // a when a > b, else b; each keeps its own flag, so a tie gives b.
