@@ -389,10 +389,11 @@ void walkLinkedPoints(WfWorkflow& w, WalkRecord& rec, const CycleTime& fromTime,
 
 // Findings 39 and 25 for links that leave a point the workflow never passes.
 [[gnu::noinline]] void checkStartPoints(WfWorkflow& w, WalkRecord& rec, int16_t startAct) {
-    for (WfLink* link : rec.outgoing) {
+    for (size_t i = 0; i < rec.outgoing.size(); ++i) {
+        WfLink* link = rec.outgoing[i];
         if (link->reached)
             continue;
-        const LinkEnds& ends = endsOf(link);
+        const LinkEnds& ends = rec.outgoing.endsAt(i);
         const int16_t isAct = ends.originKind;
         const int16_t index = ends.originIndex;
         const int16_t where = QvFSM::checkStartPoint(rec.isRequest, startAct, isAct, index);
@@ -453,20 +454,23 @@ void WfWorkflow::walkLinks(int16_t compute, CycleTime fromTime, int16_t fromAct,
     }
 
     if (!rec.outgoing.empty()) {
-        if (!phaseEnd)
-            checkStartPoints(*this, rec, fromAct);
-        // The links of one point keep their order in the outgoing links, and the walk takes
-        // them point by point.
-        rec.points = &pointsOfLife(rec.isRequest, fromAct, rec.ownPoints);
-        // The points that have links, as far as their numbers fit in a mask.
+        // The points that have links, as far as their numbers fit in a mask. The links
+        // themselves are asked for soon after: they are fetched meanwhile.
         uint64_t pointsWithLinks = 0;
-        for (WfLink* link : rec.outgoing) {
-            const LinkEnds& ends = endsOf(link);
+        for (size_t i = 0; i < rec.outgoing.size(); ++i) {
+            WfLink* link = rec.outgoing[i];
+            __builtin_prefetch(&link->reached);
+            const LinkEnds& ends = rec.outgoing.endsAt(i);
             const int32_t point = int32_t(ends.originIndex) * 4 + ends.originKind;
             rec.origins.emplace_back(point, link);
             if (point >= 0 && point < 64)
                 pointsWithLinks |= uint64_t(1) << point;
         }
+        if (!phaseEnd)
+            checkStartPoints(*this, rec, fromAct);
+        // The links of one point keep their order in the outgoing links, and the walk takes
+        // them point by point.
+        rec.points = &pointsOfLife(rec.isRequest, fromAct, rec.ownPoints);
         const bool deferMarkers = walkDefersMarkers();
 
         if (deferMarkers && rec.points->indexed) {

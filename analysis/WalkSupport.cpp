@@ -22,11 +22,6 @@ int16_t conditionalFlag = 0;
 
 namespace {
 
-// What the model answers about a link, asked once per pass.
-struct LinkFacts : LinkEnds {
-    const WfLink* link{nullptr};
-};
-
 // The stack of visited workflows with cheap operations. A frame marker opens a frame; marking
 // a frame is recorded on the frame and stamped, and an entry's flag is the latest of its own
 // and of the marks of the frames it has belonged to since it was pushed. A frame whose marker
@@ -199,13 +194,18 @@ struct LinksById {
     };
     std::vector<Range> ranges; // by component id as an unsigned number
     std::vector<WfLink*> links;
+    // What the model answers about each of links, when it is kept in their order.
+    const LinkEnds* ends{nullptr};
 
     LinkSpan of(int16_t id) const {
         const size_t slot = uint16_t(id);
         if (slot >= ranges.size())
             return {};
         const Range r = ranges[slot];
-        return {links.data() + r.first, links.data() + r.first + r.count};
+        LinkSpan span{links.data() + r.first, links.data() + r.first + r.count};
+        if (ends)
+            span.ends = ends + r.first;
+        return span;
     }
     // Grouped by the id endOf gives each link, each group in the order of links.
     template <class End> void build(const std::vector<WfLink*>& all, End endOf) {
@@ -232,8 +232,10 @@ struct LinksById {
 // What the model answers about a map's links, for as long as the map stays as it is.
 struct MapFacts {
     WfBusProcess* process{nullptr};
-    // By the links' walkSlot.
-    std::vector<LinkFacts> links;
+    // What the model answers about each link, by the links' walkSlot, and the link of each
+    // slot. The slots follow the links leaving each component.
+    std::vector<LinkEnds> links;
+    std::vector<const WfLink*> slotLinks;
     // By component id, as the model's link queries match them.
     LinksById from;
     LinksById to;
@@ -247,7 +249,7 @@ constexpr int16_t KNOWN_START_ACTS = 16;
 struct PassIndex {
     std::shared_ptr<const MapFacts> map;
     WfBusProcess* process{nullptr};
-    const std::vector<LinkFacts>* links{nullptr};
+    const MapFacts* facts{nullptr};
     const LinksById* from{nullptr};
     const LinksById* to{nullptr};
     std::unique_ptr<VisitedPath> visited;
@@ -281,46 +283,45 @@ void settleVisited() {
 // Kept by a MapScope over all passes of one check.
 std::shared_ptr<const MapFacts> keptFacts;
 
-const LinkFacts* factsOf(const WfLink* link) {
+const LinkEnds* factsOf(const WfLink* link) {
     if (!pass)
         return nullptr;
     const size_t slot = size_t(uint32_t(link->walkSlot));
-    const std::vector<LinkFacts>& links = *pass->links;
-    return slot < links.size() && links[slot].link == link ? &links[slot] : nullptr;
+    const MapFacts& facts = *pass->facts;
+    return slot < facts.slotLinks.size() && facts.slotLinks[slot] == link ? &facts.links[slot]
+                                                                          : nullptr;
 }
 
 std::shared_ptr<const MapFacts> buildFacts(WfBusProcess& process) {
     auto index = std::make_shared<MapFacts>();
     index->process = &process;
+    // A component by id (as an unsigned number) is the first one holding it, as the model
+    // looks it up. One look at each component: a map's components number in the tens of
+    // thousands.
+    std::vector<WfComponent*> byId;
+    std::vector<WfLink*> links;
     for (VObject* o : process.components) {
         auto* c = static_cast<WfComponent*>(o);
-        if (c && c->kind == KIND_WORKFLOW)
+        if (!c)
+            continue;
+        if (c->kind == KIND_WORKFLOW)
             ++index->workflows;
-    }
-    // A component by id (as an unsigned number) is the first one holding it, as the model
-    // looks it up.
-    std::vector<WfComponent*> byId;
-    for (VObject* o : process.components) {
-        if (auto* c = static_cast<WfComponent*>(o)) {
-            const size_t slot = uint16_t(c->id);
-            if (slot >= byId.size())
-                byId.resize(slot + 1, nullptr);
-            if (!byId[slot])
-                byId[slot] = c;
-        }
+        const size_t slot = uint16_t(c->id);
+        if (slot >= byId.size())
+            byId.resize(std::max(slot + 1, byId.size() * 2), nullptr);
+        if (!byId[slot])
+            byId[slot] = c;
+        if (auto* link = c->asLink())
+            links.push_back(link);
     }
     auto component = [&](int16_t id) -> WfComponent* {
         const size_t slot = uint16_t(id);
         return slot < byId.size() ? byId[slot] : nullptr;
     };
-    std::vector<WfLink*> links;
-    for (VObject* o : process.components) {
-        if (auto* link = componentAs<WfLink>(o))
-            links.push_back(link);
-    }
     index->from.build(links, [](const WfLink* link) { return link->originId; });
     index->to.build(links, [](const WfLink* link) { return link->targetId; });
     index->links.reserve(links.size());
+    index->slotLinks.reserve(links.size());
     // What the catalogs answer about a link text, asked once for each text of the map: a map
     // has a handful of texts on many links, and each question searches the catalogs by name.
     struct TextFacts {
@@ -345,8 +346,7 @@ std::shared_ptr<const MapFacts> buildFacts(WfBusProcess& process) {
     };
     // The facts of the links leaving one component stand together, as a walk asks them.
     for (WfLink* link : index->from.links) {
-        LinkFacts facts;
-        facts.link = link;
+        LinkEnds facts;
         const char* originText = link->originText.gets();
         const char* targetText = link->targetText.gets();
         if (link->owner == &process) {
@@ -378,7 +378,9 @@ std::shared_ptr<const MapFacts> buildFacts(WfBusProcess& process) {
         facts.targetConditional = componentAs<WfConditional>(facts.target);
         link->walkSlot = int32_t(index->links.size());
         index->links.push_back(facts);
+        index->slotLinks.push_back(link);
     }
+    index->from.ends = index->links.data();
     return index;
 }
 
@@ -392,7 +394,7 @@ PassScope::PassScope(WfBusProcess& process) {
     auto index = std::make_unique<PassIndex>();
     index->map = keptFacts && keptFacts->process == &process ? keptFacts : buildFacts(process);
     index->process = &process;
-    index->links = &index->map->links;
+    index->facts = index->map.get();
     index->from = &index->map->from;
     index->to = &index->map->to;
     index->visited = spareVisited ? std::move(spareVisited) : std::make_unique<VisitedPath>();
@@ -586,7 +588,7 @@ void clearVisited() {
 }
 
 const LinkEnds& endsOf(WfLink* link) {
-    if (const LinkFacts* f = factsOf(link))
+    if (const LinkEnds* f = factsOf(link))
         return *f;
     static LinkEnds asked;
     asked.origin = link->originComponent();
@@ -602,37 +604,37 @@ const LinkEnds& endsOf(WfLink* link) {
 }
 
 WfComponent* originOf(WfLink* link) {
-    const LinkFacts* f = factsOf(link);
+    const LinkEnds* f = factsOf(link);
     return f ? f->origin : link->originComponent();
 }
 
 WfComponent* targetOf(WfLink* link) {
-    const LinkFacts* f = factsOf(link);
+    const LinkEnds* f = factsOf(link);
     return f ? f->target : link->targetComponent();
 }
 
 int16_t originIndexOf(WfLink* link) {
-    const LinkFacts* f = factsOf(link);
+    const LinkEnds* f = factsOf(link);
     return f ? f->originIndex : link->originActStateIndex();
 }
 
 int16_t targetIndexOf(WfLink* link) {
-    const LinkFacts* f = factsOf(link);
+    const LinkEnds* f = factsOf(link);
     return f ? f->targetIndex : link->targetActStateIndex();
 }
 
 int16_t originKindOf(WfLink* link) {
-    const LinkFacts* f = factsOf(link);
+    const LinkEnds* f = factsOf(link);
     return f ? f->originKind : BasicActState::kindOfName(link->originText.gets());
 }
 
 int16_t targetKindOf(WfLink* link) {
-    const LinkFacts* f = factsOf(link);
+    const LinkEnds* f = factsOf(link);
     return f ? f->targetKind : BasicActState::kindOfName(link->targetText.gets());
 }
 
 int16_t isTargetNegativeOf(WfLink* link) {
-    const LinkFacts* f = factsOf(link);
+    const LinkEnds* f = factsOf(link);
     return f ? f->targetNegative : link->isTargetNegative();
 }
 

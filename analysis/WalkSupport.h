@@ -144,6 +144,9 @@ struct LinkSpan {
     size_t size() const { return size_t(last - first); }
     bool empty() const { return first == last; }
     WfLink* operator[](size_t i) const { return first[i]; }
+    // What endsOf answers for each link, when the pass keeps it beside them.
+    const LinkEnds* ends{nullptr};
+    const LinkEnds& endsAt(size_t i) const { return ends ? ends[i] : endsOf(first[i]); }
 };
 // The links leaving a workflow in the order its walk takes them: during a pass over its map
 // the pass's own list, which lasts as long as the pass; otherwise filled into store.
