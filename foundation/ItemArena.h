@@ -21,14 +21,23 @@ public:
     // and leaves the memory to the arena.
     template <class T, class... Args> T* make(Args&&... args) {
         static_assert(alignof(T) <= GRAIN, "the arena keeps every object on an 8-byte boundary");
-        constexpr size_t size = (sizeof(T) + GRAIN - 1) / GRAIN * GRAIN;
+        return new (room(sizeof(T))) T(std::forward<Args>(args)...);
+    }
+
+    // Room for n bytes (a payload), which keeps the next object on its boundary.
+    void* room(size_t n) {
+        const size_t size = (n + GRAIN - 1) / GRAIN * GRAIN;
         if (left < size)
             grow(size);
         void* at = next;
         next += size;
         left -= size;
-        return new (at) T(std::forward<Args>(args)...);
+        return at;
     }
+
+    // How many objects of the tree that uses the arena own memory of their own or live on the
+    // heap; while there are none, the tree needs no destruction: its memory goes all at once.
+    size_t owningObjects{0};
 
 protected:
     // As a memory resource (for the item lists): freeing leaves the memory to the arena.

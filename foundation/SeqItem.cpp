@@ -16,6 +16,7 @@ V_DEFINE_CLASS(FloatItem, SeqItem)
 V_DEFINE_CLASS(DoubleItem, SeqItem)
 V_DEFINE_CLASS(StrItem, SeqItem)
 V_DEFINE_CLASS(BinItem, SeqItem)
+V_DEFINE_ABSTRACT_CLASS(PooledPayloadItem, SeqItem)
 
 namespace {
 
@@ -339,28 +340,55 @@ int BinItem::readMemory(MemCursor& c) {
         [&c](void* p, uint32_t n) { return cursorRead(c, p, n); });
 }
 
-// ---- items of records in memory
+// ---- payloads in an arena
 
-bool isItemType(int16_t type) {
-    return type >= CHAR_ITEM && type <= BIN_ITEM;
+PooledPayloadItem::PooledPayloadItem(int16_t t, int32_t i, const uint8_t* bytes, uint32_t n,
+                                     ItemArena& inArena)
+    : SeqItem(t, i, n), arena(&inArena) {
+    resize(n);
+    if (n)
+        std::memcpy(payload, bytes, n);
 }
 
-int32_t fixedPayloadLength(int16_t type) {
-    switch (type) {
-    case CHAR_ITEM:
-        return 1;
-    case INT_ITEM:
-        return 2;
-    case LONG_ITEM:
-    case SEQ_ITEM:
-    case FLOAT_ITEM:
-        return 4;
-    case DOUBLE_ITEM:
-        return 8;
-    default:
-        return -1;
+void PooledPayloadItem::resize(size_t n) {
+    static char none[1] = {0};
+    if (n == 0) {
+        payload = none;
+        return;
     }
+    payload = static_cast<char*>(arena->room(n + 1));
+    payload[n] = 0;
 }
+
+const char* PooledPayloadItem::getString() const {
+    return type == BIN_ITEM && length == 0 ? nullptr : payload;
+}
+
+int PooledPayloadItem::writeFile(HFILE file) {
+    return writePayloadRecord(file, writeHeader(file), payload, length);
+}
+
+int PooledPayloadItem::readFile(HFILE file, uint32_t end) {
+    resize(0);
+    bool ok = readHeader(file, end);
+    return readPayload(
+        ok, length, [this](size_t n) { resize(n); }, [this] { return payload; },
+        [file](void* p, uint32_t n) { return readAll(file, p, n); });
+}
+
+int PooledPayloadItem::writeMemory(MemCursor& c) {
+    return writeHeader(c) && cursorWrite(c, payload, length) ? 1 : 0;
+}
+
+int PooledPayloadItem::readMemory(MemCursor& c) {
+    resize(0);
+    bool ok = readHeader(c);
+    return readPayload(
+        ok, length, [this](size_t n) { resize(n); }, [this] { return payload; },
+        [&c](void* p, uint32_t n) { return cursorRead(c, p, n); });
+}
+
+// ---- items of records in memory
 
 SeqItem* itemOfRecord(const uint8_t* r, ItemArena& arena) {
     const auto type = int16_t(le::get16(r));
@@ -369,7 +397,11 @@ SeqItem* itemOfRecord(const uint8_t* r, ItemArena& arena) {
     const int32_t width = fixedPayloadLength(type);
     if (!isItemType(type) || (width >= 0 && length != uint32_t(width)))
         return nullptr;
-    const uint8_t* p = r + ITEM_HEADER_SIZE;
+    return itemOfPayload(type, id, length, r + ITEM_HEADER_SIZE, arena);
+}
+
+SeqItem* itemOfPayload(int16_t type, int32_t id, uint32_t length, const uint8_t* p,
+                       ItemArena& arena) {
     switch (type) {
     case CHAR_ITEM:
         return arena.make<CharItem>(type, id, int8_t(p[0]));
@@ -382,19 +414,7 @@ SeqItem* itemOfRecord(const uint8_t* r, ItemArena& arena) {
         return arena.make<FloatItem>(type, id, le::getFloat(p));
     case DOUBLE_ITEM:
         return arena.make<DoubleItem>(type, id, le::getDouble(p));
-    case STR_ITEM: {
-        auto* item = arena.make<StrItem>();
-        item->id = id;
-        item->length = length;
-        item->text.puts(reinterpret_cast<const char*>(p), length);
-        return item;
-    }
-    default: {
-        auto* item = arena.make<BinItem>();
-        item->id = id;
-        item->length = length;
-        item->bytes.assign(p, length);
-        return item;
-    }
+    default:
+        return arena.make<PooledPayloadItem>(type, id, p, length, arena);
     }
 }

@@ -234,11 +234,56 @@ public:
     VByteArray bytes;
 };
 
+// A text or bytes record read from an image: its payload lies in the image's arena too, so
+// the item owns nothing, and a tree of such items goes with its arena at once.
+class PooledPayloadItem : public SeqItem {
+    V_DECLARE_CLASS(PooledPayloadItem)
+public:
+    PooledPayloadItem(int16_t type, int32_t id, const uint8_t* bytes, uint32_t length,
+                      ItemArena& arena);
+
+    // A text's characters, or a byte item's first byte (null when it has none).
+    const char* getString() const override;
+    uint32_t recordSize() const override { return ITEM_HEADER_SIZE + length; }
+    int writeFile(HFILE file) override;
+    int readFile(HFILE file, uint32_t end) override;
+    int writeMemory(MemCursor& cursor) override;
+    int readMemory(MemCursor& cursor) override;
+
+private:
+    // Room for n bytes of payload and a terminating zero.
+    void resize(size_t n);
+
+    ItemArena* arena;
+    char* payload{nullptr};
+};
+
 // True for the type codes 1000-1007.
-bool isItemType(int16_t type);
+inline bool isItemType(int16_t type) {
+    return type >= CHAR_ITEM && type <= BIN_ITEM;
+}
 // The payload length a record of the type must have: its width for a number, -1 (any) for a
 // text, bytes and everything else.
-int32_t fixedPayloadLength(int16_t type);
+inline int32_t fixedPayloadLength(int16_t type) {
+    switch (type) {
+    case CHAR_ITEM:
+        return 1;
+    case INT_ITEM:
+        return 2;
+    case LONG_ITEM:
+    case SEQ_ITEM:
+    case FLOAT_ITEM:
+        return 4;
+    case DOUBLE_ITEM:
+        return 8;
+    default:
+        return -1;
+    }
+}
 // The item of a whole record (header and payload) that lies in memory at record, made in the
 // arena; null for a type code outside 1000-1007 or a number whose length is not its width.
 SeqItem* itemOfRecord(const uint8_t* record, ItemArena& arena);
+// The same for a record whose header fields are known to pass those checks; payload holds
+// length bytes.
+SeqItem* itemOfPayload(int16_t type, int32_t id, uint32_t length, const uint8_t* payload,
+                       ItemArena& arena);

@@ -65,34 +65,53 @@ StorageSeq::~StorageSeq() {
 }
 
 void StorageSeq::append(SeqItem* item, bool pooled) {
-    items.push_back(Slot{item, pooled});
+    items.push_back(Slot{item, item->id, pooled});
+    noteId(item->id);
     contentSize += item->recordSize();
+    // A heap item in a tree of the arena has to be deleted when the tree goes.
+    if (!pooled && arena)
+        ++arena->owningObjects;
+}
+
+void StorageSeq::appendRead(SeqItem* item, uint32_t size) {
+    items.push_back(Slot{item, item->id, true});
+    noteId(item->id);
+    contentSize += size;
 }
 
 // An item of the arena is only destroyed; its memory goes with the arena.
 void StorageSeq::release(const Slot& slot) {
-    if (slot.pooled)
+    if (slot.pooled) {
         slot.item->~SeqItem();
-    else
+    } else {
+        if (arena)
+            --arena->owningObjects;
         delete slot.item;
+    }
 }
 
 void StorageSeq::clearItems() {
-    // Releasing an item touches no other item of this list.
-    for (const Slot& slot : items)
-        release(slot);
+    // Items of the arena own nothing: while no heap item is in the tree, none needs releasing.
+    if (!arena || arena->owningObjects) {
+        // Releasing an item touches no other item of this list.
+        for (const Slot& slot : items)
+            release(slot);
+    }
     items.clear();
+    std::fill(std::begin(idBits), std::end(idBits), 0);
 }
 
-StorageSeq::StorageSeq(std::shared_ptr<ItemArena> inArena)
-    : arena(std::move(inArena)), items(arena.get()) {}
+StorageSeq::StorageSeq(ItemArena* inArena) : arena(inArena), items(arena) {}
 
-StorageSeq::StorageSeq(InBlocks) : StorageSeq(std::make_shared<ItemArena>()) {}
+StorageSeq::StorageSeq(InBlocks)
+    : ownArena(std::make_shared<ItemArena>()), arena(ownArena.get()), items(arena) {}
 
 void StorageSeq::freshArena() {
     // An item list that lives in the blocks keeps them; any other read starts blocks anew.
-    if (!arena || items.get_allocator().resource() != arena.get())
-        arena = std::make_shared<ItemArena>();
+    if (!arena || items.get_allocator().resource() != arena) {
+        ownArena = std::make_shared<ItemArena>();
+        arena = ownArena.get();
+    }
 }
 
 StorageSeq* StorageSeq::newNested() {
@@ -129,12 +148,20 @@ int StorageSeq::add(double value, int32_t id) {
     appendNew<DoubleItem>(DOUBLE_ITEM, id, value);
     return 1;
 }
+// In blocks, a text's or bytes' payload lies in them too.
 int StorageSeq::add(const char* text, int16_t id) {
-    appendNew<StrItem>(STR_ITEM, id, text);
+    if (arena)
+        appendNew<PooledPayloadItem>(STR_ITEM, id, reinterpret_cast<const uint8_t*>(text),
+                                     text ? uint32_t(std::strlen(text)) : 0, *arena);
+    else
+        appendNew<StrItem>(STR_ITEM, id, text);
     return 1;
 }
 int StorageSeq::add(const VByteArray& bytes, int16_t id) {
-    appendNew<BinItem>(BIN_ITEM, id, bytes);
+    if (arena)
+        appendNew<PooledPayloadItem>(BIN_ITEM, id, bytes.data(), uint32_t(bytes.size()), *arena);
+    else
+        appendNew<BinItem>(BIN_ITEM, id, bytes);
     return 1;
 }
 int StorageSeq::addItem(SeqItem* item) {
@@ -204,16 +231,19 @@ SeqItem* StorageSeq::findItem(int16_t id) {
     const int32_t n = count();
     if (cursor < 0 || cursor >= n)
         cursor = 0;
+    if (!mayHold(wanted))
+        return nullptr;
+    const Slot* slots = items.data();
     // From the cursor to the end, then from the first item up to the cursor.
     for (int32_t i = cursor; i < n; ++i)
-        if (item(i)->id == wanted) {
+        if (slots[i].id == wanted) {
             cursor = i;
-            return item(i);
+            return slots[i].item;
         }
     for (int32_t i = 0; i < cursor; ++i)
-        if (item(i)->id == wanted) {
+        if (slots[i].id == wanted) {
             cursor = i;
-            return item(i);
+            return slots[i].item;
         }
     return nullptr;
 }
@@ -302,7 +332,7 @@ int StorageSeq::getObject(WfStorableObject* object, int16_t id) {
 int32_t StorageSeq::getSeqs(VOrdCollect& sequences, int16_t id) const {
     const int32_t wanted = id;
     for (const Slot& slot : items)
-        if (slot.item->id == wanted && slot.item->nested())
+        if (slot.id == wanted && slot.item->nested())
             sequences.add(slot.item->nested());
     return sequences.count();
 }
@@ -310,7 +340,7 @@ int32_t StorageSeq::getSeqs(VOrdCollect& sequences, int16_t id) const {
 int32_t StorageSeq::getItems(VOrdCollect& found, int16_t id) const {
     const int32_t wanted = id;
     for (const Slot& slot : items)
-        if (slot.item->id == wanted)
+        if (slot.id == wanted)
             found.add(slot.item);
     return found.count();
 }
@@ -488,8 +518,9 @@ SeqItem* readRecord(Source& source, uint32_t position, uint32_t limit, ItemArena
     if (!isItemType(type) || length > limit - position - ITEM_HEADER_SIZE ||
         (width >= 0 && length != uint32_t(width)))
         return nullptr;
+    const auto id = int32_t(le::get32(header + 2));
     const uint8_t* record = source.fetch(position, ITEM_HEADER_SIZE + length);
-    return record ? itemOfRecord(record, arena) : nullptr;
+    return record ? itemOfPayload(type, id, length, record + ITEM_HEADER_SIZE, arena) : nullptr;
 }
 
 // An item of the arena that is not kept.
@@ -605,10 +636,12 @@ void StorageSeq::readFileImage(Source& source, uint32_t position, ReadState& sta
             wasDamaged = true;
             return;
         }
-        state.untaken -= it->recordSize();
-        at += it->recordSize();
+        const uint32_t size = ITEM_HEADER_SIZE + it->length;
+        state.untaken -= size;
+        at += size;
         if (it->type == SEQ_ITEM) {
-            uint32_t nestedAt = uint32_t(it->getLong());
+            auto* seqItem = static_cast<LongItem*>(it);
+            const auto nestedAt = uint32_t(seqItem->value);
             if (depth + 1 >= MAX_NESTING || nestedAt < recordsEnd ||
                 !state.visited.insert(nestedAt)) {
                 discard(it);
@@ -616,11 +649,11 @@ void StorageSeq::readFileImage(Source& source, uint32_t position, ReadState& sta
                 return;
             }
             StorageSeq* nested = newNested();
-            static_cast<LongItem*>(it)->setNestedInArena(nested);
+            seqItem->setNestedInArena(nested);
             nested->readFileImage(source, nestedAt, state, depth + 1);
             wasDamaged = wasDamaged || nested->wasDamaged;
         }
-        append(it, true);
+        appendRead(it, size);
     }
 }
 
@@ -734,9 +767,11 @@ void StorageSeq::readMemoryImage(const uint8_t* base, uint32_t size, uint32_t& o
             wasDamaged = state.stop = true;
             return;
         }
-        offset = at + it->recordSize();
+        const uint32_t recordSize = ITEM_HEADER_SIZE + it->length;
+        offset = at + recordSize;
         if (it->type == SEQ_ITEM) {
-            uint32_t nestedAt = uint32_t(it->getLong());
+            auto* seqItem = static_cast<LongItem*>(it);
+            const auto nestedAt = uint32_t(seqItem->value);
             if (depth + 1 >= MAX_NESTING || nestedAt < offset || nestedAt > size ||
                 !state.visited.insert(nestedAt)) {
                 discard(it);
@@ -745,11 +780,11 @@ void StorageSeq::readMemoryImage(const uint8_t* base, uint32_t size, uint32_t& o
                 return;
             }
             StorageSeq* nested = newNested();
-            static_cast<LongItem*>(it)->setNestedInArena(nested);
+            seqItem->setNestedInArena(nested);
             offset = nestedAt;
             nested->readMemoryImage(base, size, offset, state, depth + 1);
             wasDamaged = wasDamaged || nested->wasDamaged;
         }
-        append(it, true);
+        appendRead(it, recordSize);
     }
 }

@@ -59,7 +59,8 @@ public:
     int addObjects(const VOrdCollect& objects);
     int addObject(WfStorableObject* object);
 
-    // Lookups compare the items' 32-bit ids with id sign-extended.
+    // Lookups compare the items' 32-bit ids with id sign-extended. They read the id an item
+    // had when it was added: it is not changed while the item is in a sequence.
     SeqItem* findItem(int16_t id);
     int get(int8_t& value, int16_t id);
     int get(int16_t& value, int16_t id);
@@ -117,15 +118,17 @@ public:
 private:
     friend class ItemArena;
     // A nested sequence of an image, in the image's arena with its item list.
-    explicit StorageSeq(std::shared_ptr<ItemArena> arena);
+    explicit StorageSeq(ItemArena* arena);
     StorageSeq* newNested();
     // The blocks that a read of an image makes its items in.
     void freshArena();
 
     struct ReadState;
-    // An item and whether it lives in the arena of the image it was read from.
+    // An item, its id (lookups scan the list, not the items), and whether it lives in the
+    // arena of its tree (where it owns nothing) rather than on the heap.
     struct Slot {
         SeqItem* item;
+        int32_t id;
         bool pooled;
     };
     template <class Source>
@@ -135,16 +138,25 @@ private:
     bool writeMemoryImage(HGLOBAL& block, MemCursor& cursor);
     template <class Sink> int32_t writeFileImage(Sink& sink, int32_t position);
     void append(SeqItem* item, bool pooled = false);
+    // An item of the arena just read, whose record takes size bytes.
+    void appendRead(SeqItem* item, uint32_t size);
     template <class Item, class... Args> void appendNew(Args&&... args);
     StorageSeq* storedObject(WfStorableObject& object);
     void appendNested(StorageSeq* seq, int16_t id);
     void release(const Slot& slot);
     void clearItems();
     SeqItem* item(int32_t index) const { return items[size_t(index)].item; }
+    static unsigned idBucket(int32_t id) { return (uint32_t(id) * 0x9E3779B1u) >> 24; }
+    void noteId(int32_t id) { idBits[idBucket(id) / 64] |= uint64_t(1) << (idBucket(id) % 64); }
+    bool mayHold(int32_t id) const { return idBits[idBucket(id) / 64] >> (idBucket(id) % 64) & 1; }
 
-    // Shared by every sequence of one image (or one tree built in blocks), and kept until the
-    // last of them is gone; declared first, so that it outlives the item list it holds.
-    std::shared_ptr<ItemArena> arena;
+    // Made by the root of one image (or one tree built in blocks), which keeps it; declared
+    // first, so that it outlives the item list it holds. Every sequence of the tree uses it.
+    std::shared_ptr<ItemArena> ownArena;
+    ItemArena* arena{nullptr};
     std::pmr::vector<Slot> items;
+    // A bit for the ids of the items added since the list was last empty (256 buckets of
+    // ids): most lookups of an id that is not there end here.
+    uint64_t idBits[4]{};
     bool wasDamaged{false};
 };

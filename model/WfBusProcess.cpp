@@ -11,11 +11,11 @@
 #include "model/WfLink.h"
 #include "model/WfWorkflow.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <map>
 #include <new>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -509,21 +509,30 @@ void WfBusProcess::restoreComponents(VOrdCollect& into, StorageSeq& seq) {
 
 void WfBusProcess::repairIds() {
     int16_t highest = lastId;
-    std::map<int16_t, int> anchorsWithId;
-    for (VObject* o : components) {
-        auto* c = static_cast<WfComponent*>(o);
-        if (c->id > highest)
-            highest = c->id;
-        if (isAnchor(c))
-            ++anchorsWithId[c->id];
-    }
+    for (VObject* o : components)
+        highest = std::max(highest, static_cast<WfComponent*>(o)->id);
     lastId = highest;
-    std::set<int16_t> seen;
+    // One bit for each 16-bit id.
+    std::vector<uint64_t> seen(65536 / 64);
     std::vector<WfComponent*> renumber;
     for (VObject* o : components) {
         auto* c = static_cast<WfComponent*>(o);
-        if (c->id == 0 || !seen.insert(c->id).second)
+        const auto bit = uint16_t(c->id);
+        uint64_t& word = seen[bit / 64];
+        const uint64_t mask = uint64_t(1) << (bit % 64);
+        if (c->id == 0 || (word & mask))
             renumber.push_back(c);
+        else
+            word |= mask;
+    }
+    if (renumber.empty())
+        return;
+    // Counted before any id changes.
+    std::map<int16_t, int> anchorsWithId;
+    for (VObject* o : components) {
+        auto* c = static_cast<WfComponent*>(o);
+        if (isAnchor(c))
+            ++anchorsWithId[c->id];
     }
     bool refused = false;
     for (WfComponent* c : renumber) {
