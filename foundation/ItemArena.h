@@ -16,6 +16,17 @@ public:
     ItemArena() = default;
     ItemArena(const ItemArena&) = delete;
     ItemArena& operator=(const ItemArena&) = delete;
+    // The blocks are kept for the next arena of this thread, up to a bound.
+    ~ItemArena() override;
+
+    // A block of at least size bytes, taken from the blocks kept, or new; and one given back
+    // to be kept. For memory a read needs only while it runs (the bytes of a file).
+    struct Block {
+        std::unique_ptr<std::byte[]> bytes;
+        size_t size{0};
+    };
+    static Block borrow(size_t size);
+    static void giveBack(Block block);
 
     // An object made in the arena. The arena never destroys it: its owner calls the destructor
     // and leaves the memory to the arena.
@@ -52,7 +63,7 @@ private:
     // A new block with room for at least size bytes.
     void grow(size_t size);
 
-    std::vector<std::unique_ptr<std::byte[]>> blocks;
+    std::vector<Block> blocks;
     std::byte* next{nullptr};
     size_t left{0};
     size_t blockSize{16 * 1024};

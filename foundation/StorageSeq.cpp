@@ -45,9 +45,26 @@ private:
 // so that positions which lead back into the image, or that two items share, are read once,
 // and (for a file image) the bytes that headers and records may still take.
 struct StorageSeq::ReadState {
-    explicit ReadState(uint32_t size) : end(size), untaken(size) { visited.cover(size); }
+    explicit ReadState(uint32_t size)
+        : end(size), untaken(size), slotsLeft(size / ITEM_HEADER_SIZE) {
+        visited.cover(size);
+    }
+    // Room for the records a sequence's header counts, made at once while the counts of all
+    // the read's headers stay within the records the image could hold (every record takes
+    // ten bytes at least): a sound image gets all its lists made to size, a damaged one makes
+    // the lists grow as records come.
+    void reserve(std::pmr::vector<Slot>& items, uint32_t n) {
+        constexpr uint32_t FIRST_ROOM = 16;
+        if (n <= slotsLeft) {
+            slotsLeft -= n;
+            items.reserve(n);
+        } else {
+            items.reserve(std::min(n, FIRST_ROOM));
+        }
+    }
     uint32_t end{0};
     uint32_t untaken{0};
+    uint32_t slotsLeft{0};
     PositionSet visited;
     bool stop{false};
 };
@@ -73,7 +90,7 @@ void StorageSeq::append(SeqItem* item, bool pooled) {
         ++arena->owningObjects;
 }
 
-void StorageSeq::appendRead(SeqItem* item, uint32_t size) {
+[[gnu::always_inline]] inline void StorageSeq::appendRead(SeqItem* item, uint32_t size) {
     items.push_back(Slot{item, item->id, true});
     noteId(item->id);
     contentSize += size;
@@ -104,12 +121,12 @@ void StorageSeq::clearItems() {
 StorageSeq::StorageSeq(ItemArena* inArena) : arena(inArena), items(arena) {}
 
 StorageSeq::StorageSeq(InBlocks)
-    : ownArena(std::make_shared<ItemArena>()), arena(ownArena.get()), items(arena) {}
+    : ownArena(std::make_unique<ItemArena>()), arena(ownArena.get()), items(arena) {}
 
 void StorageSeq::freshArena() {
     // An item list that lives in the blocks keeps them; any other read starts blocks anew.
     if (!arena || items.get_allocator().resource() != arena) {
-        ownArena = std::make_shared<ItemArena>();
+        ownArena = std::make_unique<ItemArena>();
         arena = ownArena.get();
     }
 }
@@ -413,10 +430,6 @@ bool writeAll(HFILE file, const void* bytes, uint32_t n) {
     return _lwrite(file, bytes, n) == int32_t(n);
 }
 
-// The room a sequence being read makes for its records at once: what a header counts is not
-// trusted further, the list grows as records come.
-constexpr uint32_t FIRST_ROOM = 16;
-
 // Files up to this size are read into memory in one transfer and parsed there; a larger one
 // is read record by record.
 constexpr uint32_t WHOLE_READ_LIMIT = 256 * 1024 * 1024;
@@ -505,8 +518,10 @@ private:
 
 // The item of the record at position, when all of the record lies before limit, its type code
 // is known and a number has its width; null otherwise.
+// Inlined: it runs once for each record of an image.
 template <class Source>
-SeqItem* readRecord(Source& source, uint32_t position, uint32_t limit, ItemArena& arena) {
+[[gnu::always_inline]] inline SeqItem* readRecord(Source& source, uint32_t position, uint32_t limit,
+                                                  ItemArena& arena) {
     if (position > limit || limit - position < ITEM_HEADER_SIZE)
         return nullptr;
     const uint8_t* header = source.fetch(position, ITEM_HEADER_SIZE);
@@ -579,9 +594,15 @@ int StorageSeq::readFile(HFILE file, int32_t position) {
     const uint32_t end = size < 0 ? 0 : uint32_t(size);
     if (end <= wholeReadLimit) {
         // Not zeroed: the read fills every byte or the bytes are not used.
-        std::unique_ptr<uint8_t[]> bytes(new uint8_t[end]);
-        if (_llseek(file, 0, FILE_BEGIN) == 0 && _lread(file, bytes.get(), end) == int32_t(end))
-            return readFile(bytes.get(), end, position);
+        ItemArena::Block block = ItemArena::borrow(end);
+        auto* bytes = reinterpret_cast<uint8_t*>(block.bytes.get());
+        const bool whole =
+            _llseek(file, 0, FILE_BEGIN) == 0 && _lread(file, bytes, end) == int32_t(end);
+        if (whole)
+            readFile(bytes, end, position);
+        ItemArena::giveBack(std::move(block));
+        if (whole)
+            return 1;
     }
     ReadState state(end);
     clearItems();
@@ -626,7 +647,7 @@ void StorageSeq::readFileImage(Source& source, uint32_t position, ReadState& sta
     const uint64_t recordsEnd = uint64_t(position) + SEQ_HEADER_SIZE + le::get32(h + 2);
     const uint32_t n = le::get32(h + 6);
     uint32_t at = position + SEQ_HEADER_SIZE;
-    items.reserve(std::min<uint32_t>(n, FIRST_ROOM));
+    state.reserve(items, n);
     for (uint32_t i = 0; i < n; ++i) {
         // The record has to fit in the file and in what is not yet taken.
         const auto limit = uint32_t(std::min<uint64_t>(state.end, uint64_t(at) + state.untaken));
@@ -759,7 +780,7 @@ void StorageSeq::readMemoryImage(const uint8_t* base, uint32_t size, uint32_t& o
     ownId = int16_t(le::get16(h));
     const uint32_t n = le::get32(h + 6);
     ByteSource source(base, size);
-    items.reserve(std::min<uint32_t>(n, FIRST_ROOM));
+    state.reserve(items, n);
     for (uint32_t i = 0; i < n && !state.stop; ++i) {
         const uint32_t at = offset;
         SeqItem* it = readRecord(source, at, size, *arena);

@@ -2,6 +2,7 @@
 // images.
 #pragma once
 
+#include "foundation/ItemArena.h"
 #include "foundation/SeqItem.h"
 #include "platform/base/VOrdCollect.h"
 #include "platform/base/VPathString.h"
@@ -11,7 +12,6 @@
 #include <memory_resource>
 #include <vector>
 
-class ItemArena;
 class WfStorableObject;
 
 // The room a memory image's block starts with and grows by, and the room below which it
@@ -146,17 +146,17 @@ private:
     void release(const Slot& slot);
     void clearItems();
     SeqItem* item(int32_t index) const { return items[size_t(index)].item; }
-    static unsigned idBucket(int32_t id) { return (uint32_t(id) * 0x9E3779B1u) >> 24; }
+    static unsigned idBucket(int32_t id) { return (uint32_t(id) * 0x9E3779B1u) >> 25; }
     void noteId(int32_t id) { idBits[idBucket(id) / 64] |= uint64_t(1) << (idBucket(id) % 64); }
     bool mayHold(int32_t id) const { return idBits[idBucket(id) / 64] >> (idBucket(id) % 64) & 1; }
 
     // Made by the root of one image (or one tree built in blocks), which keeps it; declared
     // first, so that it outlives the item list it holds. Every sequence of the tree uses it.
-    std::shared_ptr<ItemArena> ownArena;
+    std::unique_ptr<ItemArena> ownArena;
     ItemArena* arena{nullptr};
     std::pmr::vector<Slot> items;
-    // A bit for the ids of the items added since the list was last empty (256 buckets of
+    // A bit for the ids of the items added since the list was last empty (128 buckets of
     // ids): most lookups of an id that is not there end here.
-    uint64_t idBits[4]{};
+    uint64_t idBits[2]{};
     bool wasDamaged{false};
 };
