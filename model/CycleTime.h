@@ -37,15 +37,16 @@ public:
     // The arithmetic is inline: an analysis adds and compares durations by the million.
     CycleTime operator+(CycleTime other) const {
         const uint16_t h = workingDayHours();
-        CycleTime r;
         // Mostly less than an hour of minutes and a day of hours: no division then.
         const uint16_t m = uint16_t(minutes + other.minutes);
         const bool carriesMinutes = m >= 60;
-        r.minutes = carriesMinutes ? uint16_t(m % 60) : m;
+        const uint16_t rm = carriesMinutes ? uint16_t(m % 60) : m;
         const uint16_t t = uint16_t(hours + other.hours + (carriesMinutes ? m / 60 : 0));
         const bool carriesHours = t >= h;
-        r.hours = carriesHours ? uint16_t(t % h) : t;
-        r.days = uint16_t(days + other.days + (carriesHours ? t / h : 0));
+        const uint16_t rh = carriesHours ? uint16_t(t % h) : t;
+        const uint16_t rd = uint16_t(days + other.days + (carriesHours ? t / h : 0));
+        CycleTime r;
+        r.setFields(rm, rh, rd, 0);
         return r;
     }
     // For other greater than this the result is 0:0:0.
@@ -79,6 +80,19 @@ public:
 private:
     static constexpr size_t fieldBytes = 4 * sizeof(uint16_t);
     void copyFields(const CycleTime& other) { std::memmove(&minutes, &other.minutes, fieldBytes); }
+    // All four in one store, so that a copy of the result that follows reads it whole.
+    void setFields(uint16_t m, uint16_t h, uint16_t d, int16_t flag) {
+        if constexpr (std::endian::native == std::endian::little) {
+            const uint64_t packed = uint64_t(m) | (uint64_t(h) << 16) | (uint64_t(d) << 32) |
+                                    (uint64_t(uint16_t(flag)) << 48);
+            std::memcpy(&minutes, &packed, fieldBytes);
+        } else {
+            minutes = m;
+            hours = h;
+            days = d;
+            specified = flag;
+        }
+    }
 };
 
 // a when a > b, else b; each keeps its own flag, so a tie gives b.
