@@ -3,6 +3,8 @@
 #include "analysis/OwnerFigures.h"
 #include "model/WfWorkflow.h"
 
+#include <cstring>
+
 V_DEFINE_CLASS(CostNEffort, VObject)
 
 namespace {
@@ -179,8 +181,7 @@ void CostNEffort::loadValuesForShownTimes(const CycleTime c[4]) {
         spanValues.reset();
         return;
     }
-    CycleCost v[4];
-    storedValues(owner, v);
+    const CycleCost* v = owner->values.entries;
     if (allValuesZero(v)) {
         spanValues.reset();
         return;
@@ -299,7 +300,21 @@ int16_t CostNEffort::mergeValues(const CostNEffort& other, int16_t mode) {
     }
 }
 
+namespace {
+
+// No span has a subordinate: the common case of the accumulators that a walk merges.
+bool noSpanFlags(const std::array<int16_t, PhaseSpan::count>& flags) {
+    static_assert(sizeof flags == 3 * sizeof(uint64_t));
+    uint64_t words[3];
+    std::memcpy(words, flags.data(), sizeof words);
+    return (words[0] | words[1] | words[2]) == 0;
+}
+
+} // namespace
+
 void mergeSpanFlags(CostNEffort& into, const CostNEffort& from) {
+    if (noSpanFlags(from.spanFlags))
+        return;
     for (int i = 0; i < PhaseSpan::count; ++i) {
         const int16_t f = from.spanFlags[i];
         if (f == SpanFlag::unused)
@@ -329,6 +344,18 @@ void CostNEffort::addContribution(const CostNEffort& results) {
     ensureSpanValues();
     ensureSpanEfforts();
     ensureSpanTimes();
+
+    // Without subordinates in any span the value goes to the open span of the origin alone.
+    if (noSpanFlags(spanFlags)) {
+        if (owner) {
+            Values& values = *spanValues;
+            const int16_t open =
+                spanOf(owner->currentOriginIsAct, owner->currentOriginIndex, 0, -1);
+            if (open >= 0 && open < PhaseSpan::count)
+                values[open] = values[open] + results.totalValue;
+        }
+        return;
+    }
 
     // The value counts once: in the one kept span, or in the preferred of several.
     int16_t kept = 0;

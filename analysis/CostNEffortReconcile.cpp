@@ -172,8 +172,8 @@ void CostNEffort::reconcileValuesFlagged(const EnteredValueFlags& flags, const V
                                          int16_t startAct, CycleCost& total, const Values* spans,
                                          Values* phases, int16_t* phaseFlags, Values* excess,
                                          Values* leftover) const {
-    Values scratchPhases{};
-    Values& out = phases ? *phases : scratchPhases;
+    HeldFigures<Values> ownPhases;
+    Values& out = phases ? *phases : ownPhases.emplace();
 
     const bool compSpec = flags.specified[Phase::completion];
     if (phaseFlags) {
