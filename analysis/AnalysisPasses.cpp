@@ -28,7 +28,7 @@ void resetForPass(WfBusProcess& process, WfWorkflow* primary, int16_t compute, i
         if (auto* link = componentAs<WfLink>(o)) {
             link->reached = 0;
             link->returned = 0;
-            if (!phaseEnd)
+            if (!phaseEnd && !link->pendingFindings.empty())
                 link->pendingFindings.freeContents();
         } else if (auto* w = componentAs<WfWorkflow>(o)) {
             w->awaitingReturn = 0;
@@ -148,7 +148,8 @@ void reportWhatWasLeft(WfBusProcess& process, int16_t compute, int16_t phaseEnd)
         if (auto* link = componentAs<WfLink>(o)) {
             if (!link->reached)
                 reportUnreachedLink(process, *link, checkPass);
-            link->pendingFindings.freeContents();
+            if (!link->pendingFindings.empty())
+                link->pendingFindings.freeContents();
         } else if (auto* w = componentAs<WfWorkflow>(o)) {
             if (checkPass && w->unreached)
                 file(process, w, Finding::isolatedWorkflow, MARK_WARNING, {w->name.str()});

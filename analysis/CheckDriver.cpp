@@ -93,24 +93,26 @@ WfWorkflow* WfBusProcess::checkNames(WfWorkflow* wf) {
 }
 
 int16_t WfBusProcess::checkAllNames() {
-    // The workflows by name, in collection order: the first of a name other than a workflow
-    // itself is the one checkNames finds.
-    std::vector<WfWorkflow*> workflows;
-    std::unordered_map<std::string, std::vector<WfWorkflow*>> byName;
+    // How many workflows bear each name, and for each workflow, in collection order, the count
+    // of its name (null for a blank name): a name borne more than once clashes wherever it is.
+    std::vector<std::pair<WfWorkflow*, const int32_t*>> workflows;
+    std::unordered_map<std::string, int32_t> counts;
+    counts.reserve(size_t(components.count()));
     for (VObject* o : components) {
         auto* w = componentAs<WfWorkflow>(o);
         if (!w)
             continue;
-        workflows.push_back(w);
-        if (!isBlankName(w->name))
-            byName[foldedName(w->name)].push_back(w);
+        const int32_t* count = nullptr;
+        if (!isBlankName(w->name)) {
+            int32_t& bearers = counts[foldedName(w->name)];
+            ++bearers;
+            count = &bearers;
+        }
+        workflows.emplace_back(w, count);
     }
     int16_t clashed = 0;
-    for (WfWorkflow* w : workflows) {
-        if (isBlankName(w->name))
-            continue;
-        const std::vector<WfWorkflow*>& same = byName[foldedName(w->name)];
-        if (same.size() > 1) {
+    for (const auto& [w, count] : workflows) {
+        if (count && *count > 1) {
             fileNameClash(*this, w);
             clashed = 1;
         }

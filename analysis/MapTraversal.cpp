@@ -67,10 +67,21 @@ struct WalkRecord {
     CostNEffort alternatives;
     int32_t depth{0};
     // Each outgoing link with its origin point, asked once for the whole walk.
-    std::vector<std::pair<int32_t, WfLink*>> origins;
+    // The facts are the pass's own, null outside a pass.
+    struct Outgoing {
+        int32_t point;
+        WfLink* link;
+        const LinkEnds* ends;
+    };
+    std::vector<Outgoing> origins;
     // Each outgoing link with the position of its point among the points of life, in the order
     // of the positions, links of one position in their order.
-    std::vector<std::pair<int16_t, WfLink*>> linked;
+    struct Linked {
+        int16_t position;
+        WfLink* link;
+        const LinkEnds* ends;
+    };
+    std::vector<Linked> linked;
 };
 
 // The records of the walks under way, one for each level of nesting, kept from walk to walk:
@@ -307,11 +318,12 @@ void handleSatisfaction(WfWorkflow& w, WalkRecord& rec, const CycleTime& startTi
         WfWorkflow::mergePath(*w.contribution, *t->contribution);
 }
 
-void handleLink(WfWorkflow& w, WalkRecord& rec, WfLink* link, const CycleTime& startTime,
-                int16_t startAct, int16_t compute, int16_t phaseEnd) {
+// known is what endsOf answers for the link, when the caller has it at hand.
+void handleLink(WfWorkflow& w, WalkRecord& rec, WfLink* link, const LinkEnds* known,
+                const CycleTime& startTime, int16_t startAct, int16_t compute, int16_t phaseEnd) {
     rec.link = link;
     link->returned = 0;
-    const LinkEnds& ends = endsOf(link);
+    const LinkEnds& ends = known ? *known : endsOf(link);
     rec.target = ends.target;
     WfWorkflow* targetWorkflow = rec.targetWorkflow = ends.targetWorkflow;
     WfConditional* targetConditional = rec.targetConditional = ends.targetConditional;
@@ -344,21 +356,21 @@ void walkLinkedPoints(WfWorkflow& w, WalkRecord& rec, const CycleTime& fromTime,
                       int16_t compute, int16_t phaseEnd) {
     const PointsOfLife& points = *rec.points;
     rec.linked.clear();
-    for (const auto& [point, link] : rec.origins) {
+    for (const auto& [point, link, ends] : rec.origins) {
         if (point < 0 || point >= PointsOfLife::NUMBERS)
             continue;
         for (int16_t p = points.firstAt[point]; p >= 0; p = points.nextAt[size_t(p)]) {
             // Into place after every entry of its position or before.
             auto at = rec.linked.end();
-            while (at != rec.linked.begin() && (at - 1)->first > p)
+            while (at != rec.linked.begin() && (at - 1)->position > p)
                 --at;
-            rec.linked.emplace(at, p, link);
+            rec.linked.insert(at, {p, link, ends});
         }
     }
     int32_t closed = 0;
     int32_t steps = 0;
     for (size_t i = 0; i < rec.linked.size();) {
-        const int16_t p = rec.linked[i].first;
+        const int16_t p = rec.linked[i].position;
         if (rec.markerPushed) {
             if (points.framesClosed[size_t(p)] != closed) {
                 markVisited(1);
@@ -373,14 +385,16 @@ void walkLinkedPoints(WfWorkflow& w, WalkRecord& rec, const CycleTime& fromTime,
         rec.markerUp = points.frameUp[size_t(p)];
         w.inNegativePoint = points.negative[size_t(p)];
         rec.pointLinks.clear();
-        for (; i < rec.linked.size() && rec.linked[i].first == p; ++i)
-            rec.pointLinks.push_back(rec.linked[i].second);
+        const size_t first = i;
+        for (; i < rec.linked.size() && rec.linked[i].position == p; ++i)
+            rec.pointLinks.push_back(rec.linked[i].link);
         if (rec.markerUp && !rec.markerPushed) {
             pushVisited(0, 0);
             rec.markerPushed = 1;
         }
-        for (WfLink* link : rec.pointLinks)
-            handleLink(w, rec, link, fromTime, fromAct, compute, phaseEnd);
+        for (size_t k = first; k < i; ++k)
+            handleLink(w, rec, rec.linked[k].link, rec.linked[k].ends, fromTime, fromAct, compute,
+                       phaseEnd);
     }
     // The last point leaves its flag; a frame still up closes as the walk ends.
     if (!points.negative.empty())
@@ -462,7 +476,7 @@ void WfWorkflow::walkLinks(int16_t compute, CycleTime fromTime, int16_t fromAct,
             __builtin_prefetch(&link->reached);
             const LinkEnds& ends = rec.outgoing.endsAt(i);
             const int32_t point = int32_t(ends.originIndex) * 4 + ends.originKind;
-            rec.origins.emplace_back(point, link);
+            rec.origins.push_back({point, link, rec.outgoing.ends ? &ends : nullptr});
             if (point >= 0 && point < 64)
                 pointsWithLinks |= uint64_t(1) << point;
         }
@@ -505,7 +519,7 @@ void WfWorkflow::walkLinks(int16_t compute, CycleTime fromTime, int16_t fromAct,
                 if (wanted >= 0 && wanted < 64 && !(pointsWithLinks & (uint64_t(1) << wanted)))
                     continue;
                 rec.pointLinks.clear();
-                for (const auto& [point, link] : rec.origins) {
+                for (const auto& [point, link, ends] : rec.origins) {
                     if (point == wanted)
                         rec.pointLinks.push_back(link);
                 }
@@ -514,7 +528,7 @@ void WfWorkflow::walkLinks(int16_t compute, CycleTime fromTime, int16_t fromAct,
                     rec.markerPushed = 1;
                 }
                 for (WfLink* link : rec.pointLinks)
-                    handleLink(*this, rec, link, fromTime, fromAct, compute, phaseEnd);
+                    handleLink(*this, rec, link, nullptr, fromTime, fromAct, compute, phaseEnd);
             }
         }
         if (rec.markerPushed) {

@@ -232,10 +232,9 @@ struct LinksById {
 // What the model answers about a map's links, for as long as the map stays as it is.
 struct MapFacts {
     WfBusProcess* process{nullptr};
-    // What the model answers about each link, by the links' walkSlot, and the link of each
-    // slot. The slots follow the links leaving each component.
+    // What the model answers about each link, by the links' walkSlot. The slots follow the
+    // links leaving each component.
     std::vector<LinkEnds> links;
-    std::vector<const WfLink*> slotLinks;
     // By component id, as the model's link queries match them.
     LinksById from;
     LinksById to;
@@ -287,9 +286,8 @@ const LinkEnds* factsOf(const WfLink* link) {
     if (!pass)
         return nullptr;
     const size_t slot = size_t(uint32_t(link->walkSlot));
-    const MapFacts& facts = *pass->facts;
-    return slot < facts.slotLinks.size() && facts.slotLinks[slot] == link ? &facts.links[slot]
-                                                                          : nullptr;
+    const std::vector<LinkEnds>& links = pass->facts->links;
+    return slot < links.size() && links[slot].link == link ? &links[slot] : nullptr;
 }
 
 std::shared_ptr<const MapFacts> buildFacts(WfBusProcess& process) {
@@ -321,7 +319,6 @@ std::shared_ptr<const MapFacts> buildFacts(WfBusProcess& process) {
     index->from.build(links, [](const WfLink* link) { return link->originId; });
     index->to.build(links, [](const WfLink* link) { return link->targetId; });
     index->links.reserve(links.size());
-    index->slotLinks.reserve(links.size());
     // What the catalogs answer about a link text, asked once for each text of the map: a map
     // has a handful of texts on many links, and each question searches the catalogs by name.
     struct TextFacts {
@@ -347,6 +344,7 @@ std::shared_ptr<const MapFacts> buildFacts(WfBusProcess& process) {
     // The facts of the links leaving one component stand together, as a walk asks them.
     for (WfLink* link : index->from.links) {
         LinkEnds facts;
+        facts.link = link;
         const char* originText = link->originText.gets();
         const char* targetText = link->targetText.gets();
         if (link->owner == &process) {
@@ -378,7 +376,6 @@ std::shared_ptr<const MapFacts> buildFacts(WfBusProcess& process) {
         facts.targetConditional = componentAs<WfConditional>(facts.target);
         link->walkSlot = int32_t(index->links.size());
         index->links.push_back(facts);
-        index->slotLinks.push_back(link);
     }
     index->from.ends = index->links.data();
     return index;
@@ -591,6 +588,7 @@ const LinkEnds& endsOf(WfLink* link) {
     if (const LinkEnds* f = factsOf(link))
         return *f;
     static LinkEnds asked;
+    asked.link = link;
     asked.origin = link->originComponent();
     asked.target = link->targetComponent();
     asked.targetWorkflow = componentAs<WfWorkflow>(asked.target);

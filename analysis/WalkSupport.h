@@ -104,6 +104,8 @@ void clearVisited();
 
 // What a link's ends name, as the model answers it.
 struct LinkEnds {
+    // The link asked about.
+    WfLink* link{nullptr};
     WfComponent* origin{nullptr};
     WfComponent* target{nullptr};
     // The target as a workflow or a conditional, else null.
@@ -143,7 +145,8 @@ struct LinkSpan {
     WfLink* const* end() const { return last; }
     size_t size() const { return size_t(last - first); }
     bool empty() const { return first == last; }
-    WfLink* operator[](size_t i) const { return first[i]; }
+    // The facts beside the links hold them too, and are read next.
+    WfLink* operator[](size_t i) const { return ends ? ends[i].link : first[i]; }
     // What endsOf answers for each link, when the pass keeps it beside them.
     const LinkEnds* ends{nullptr};
     const LinkEnds& endsAt(size_t i) const { return ends ? ends[i] : endsOf(first[i]); }
