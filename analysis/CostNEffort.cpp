@@ -53,6 +53,7 @@ CostNEffort::CostNEffort(WfWorkflow* owner) : owner(owner) {
 }
 
 void CostNEffort::reset() {
+    keptPhases.reset();
     totalTime = CycleTime();
     totalEffort = CycleTime();
     totalValue = CycleCost();

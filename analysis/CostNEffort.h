@@ -232,6 +232,21 @@ public:
     // Removes the entered figures of every phase in which subordinates run; 1 when any went.
     int16_t computeAllPhases();
 
+    // While one lives, elapsedTo keeps the phase times it reconciles for one start act, as
+    // the walk of the phase ends asks for them link by link; the accumulator's figures and
+    // its owner's entered ones must stay as they are meanwhile.
+    class PhaseTimesKept {
+    public:
+        explicit PhaseTimesKept(const CostNEffort* accumulator);
+        ~PhaseTimesKept();
+        PhaseTimesKept(const PhaseTimesKept&) = delete;
+        PhaseTimesKept& operator=(const PhaseTimesKept&) = delete;
+
+    private:
+        const CostNEffort* accumulator;
+        bool kept{false};
+    };
+
     WfWorkflow* owner{nullptr};
     HeldFigures<Times> spanTimes;
     HeldFigures<Times> spanEfforts;
@@ -240,6 +255,14 @@ public:
     CycleTime totalTime;
     CycleTime totalEffort;
     CycleCost totalValue;
+
+private:
+    struct KeptPhases {
+        int16_t act;
+        CycleTime phases[4];
+    };
+    mutable bool keepsPhases{false};
+    mutable HeldFigures<KeptPhases> keptPhases;
 };
 
 // The phase times a workflow shows (WfWorkflow::getPhaseCycleTimes). When they are its results

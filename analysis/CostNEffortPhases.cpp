@@ -28,8 +28,19 @@ CycleTime CostNEffort::elapsedTo(int16_t startAct, int16_t isAct, int16_t index,
         return elapsed;
 
     CycleTime phases[4];
-    int16_t flags[4];
-    computedPhaseTimes(startAct, phases, flags);
+    if (keepsPhases && keptPhases && keptPhases->act == startAct) {
+        for (int k = 0; k < 4; ++k)
+            phases[k] = keptPhases->phases[k];
+    } else {
+        int16_t flags[4];
+        computedPhaseTimes(startAct, phases, flags);
+        if (keepsPhases) {
+            KeptPhases& kept = keptPhases.emplace();
+            kept.act = startAct;
+            for (int k = 0; k < 4; ++k)
+                kept.phases[k] = phases[k];
+        }
+    }
     for (int16_t k = 0; k < 4; ++k) {
         elapsed = elapsed + phases[k];
         if (state == k && throughPhaseEnd == 1)
@@ -40,6 +51,22 @@ CycleTime CostNEffort::elapsedTo(int16_t startAct, int16_t isAct, int16_t index,
     if (state == SATISFIED)
         return elapsed;
     return owner->startTime;
+}
+
+CostNEffort::PhaseTimesKept::PhaseTimesKept(const CostNEffort* accumulator)
+    : accumulator(accumulator) {
+    if (!accumulator)
+        return;
+    kept = accumulator->keepsPhases;
+    accumulator->keepsPhases = true;
+    accumulator->keptPhases.reset();
+}
+
+CostNEffort::PhaseTimesKept::~PhaseTimesKept() {
+    if (!accumulator)
+        return;
+    accumulator->keptPhases.reset();
+    accumulator->keepsPhases = kept;
 }
 
 int16_t CostNEffort::specifiedPhaseTimes(CycleTime out[4], int16_t flags[4]) {

@@ -441,6 +441,8 @@ void WfWorkflow::walkLinks(int16_t compute, CycleTime fromTime, int16_t fromAct,
         return;
     const RecordLease lease(*this);
     WalkRecord& rec = lease.record;
+    // The walk of the phase ends changes no figures: the phase times it asks for stay.
+    const CostNEffort::PhaseTimesKept keptPhases(phaseEnd && !compute ? results : nullptr);
 
     unreached = 0;
     onWalk = 1;

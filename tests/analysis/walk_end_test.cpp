@@ -154,4 +154,30 @@ TEST_F(WalkEnd, GivesTheFiguresOfTheStepsOneByOne) {
     }
 }
 
+TEST_F(WalkEnd, KeepsElapsedPhaseTimesOnlyWhileAsked) {
+    WfWorkflow* w = addWorkflow("W");
+    w->startTime = computed(2);
+    CostNEffort acc(w);
+    acc.ensureSpanTimes();
+    for (int k = 0; k < 4; ++k)
+        (*acc.spanTimes)[k] = computed(1);
+    // P:Report Completion (act 5) starts Acceptance after three phases, or two from Initiate.
+    auto elapsed = [&](int16_t startAct) { return text(acc.elapsedTo(startAct, 1, 5, 0)); };
+    {
+        const CostNEffort::PhaseTimesKept kept(&acc);
+        EXPECT_EQ(elapsed(StartAct::activate), "5:0:0");
+        EXPECT_EQ(elapsed(StartAct::activate), "5:0:0");
+        EXPECT_EQ(elapsed(StartAct::initiate), "4:0:0") << "another start act is its own";
+        EXPECT_EQ(elapsed(StartAct::activate), "5:0:0");
+    }
+    (*acc.spanTimes)[1] = computed(3);
+    EXPECT_EQ(elapsed(StartAct::activate), "7:0:0") << "the kept times went with the scope";
+    {
+        const CostNEffort::PhaseTimesKept kept(&acc);
+        EXPECT_EQ(elapsed(StartAct::activate), "7:0:0");
+        acc.reset();
+        EXPECT_EQ(elapsed(StartAct::activate), "2:0:0") << "a reset drops the kept times";
+    }
+}
+
 } // namespace
