@@ -212,8 +212,9 @@ namespace {
 // The sum or the longer of each span, as mergeTimes and mergeEfforts take them.
 void mergeSpans(CostNEffort::Times& mine, const CostNEffort::Times& theirs, int16_t mode) {
     if (mode == MergeMode::sum) {
+        const uint16_t hoursPerDay = workingDayHours();
         for (int i = 0; i < PhaseSpan::count; ++i)
-            mine[i] = mine[i] + theirs[i];
+            mine[i] = CycleTime::sum(mine[i], theirs[i], hoursPerDay);
     } else if (mode == MergeMode::larger) {
         for (int i = 0; i < PhaseSpan::count; ++i) {
             if (mine[i] < theirs[i])

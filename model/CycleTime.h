@@ -35,16 +35,17 @@ public:
     void toCalendarDays(double& out) const;
 
     // The arithmetic is inline: an analysis adds and compares durations by the million.
-    CycleTime operator+(CycleTime other) const {
-        const uint16_t h = workingDayHours();
+    CycleTime operator+(CycleTime other) const { return sum(*this, other, workingDayHours()); }
+    // The sum with the hours of a working day at hand, for the loops that add many.
+    static CycleTime sum(const CycleTime& a, const CycleTime& b, uint16_t h) {
         // Mostly less than an hour of minutes and a day of hours: no division then.
-        const uint16_t m = uint16_t(minutes + other.minutes);
+        const uint16_t m = uint16_t(a.minutes + b.minutes);
         const bool carriesMinutes = m >= 60;
         const uint16_t rm = carriesMinutes ? uint16_t(m % 60) : m;
-        const uint16_t t = uint16_t(hours + other.hours + (carriesMinutes ? m / 60 : 0));
+        const uint16_t t = uint16_t(a.hours + b.hours + (carriesMinutes ? m / 60 : 0));
         const bool carriesHours = t >= h;
         const uint16_t rh = carriesHours ? uint16_t(t % h) : t;
-        const uint16_t rd = uint16_t(days + other.days + (carriesHours ? t / h : 0));
+        const uint16_t rd = uint16_t(a.days + b.days + (carriesHours ? t / h : 0));
         CycleTime r;
         r.setFields(rm, rh, rd, 0);
         return r;
