@@ -21,7 +21,7 @@ constexpr int16_t KIND_ACT_POINT = 1;
 constexpr int16_t ACT_REQUEST = 2;
 
 // The working state of one walk of a workflow.
-struct WalkRecord {
+struct alignas(64) WalkRecord {
     // Fresh fields for a walk of w; the collections keep their room.
     void begin(WfWorkflow& w) {
         link = nullptr;
@@ -42,30 +42,25 @@ struct WalkRecord {
         origins.clear();
     }
 
+    // What every walk touches comes first: the records nest as deep as the walks, and a deep
+    // record is seldom in the cache.
     LinkSpan outgoing;
-    // The outgoing links outside a pass.
-    std::vector<WfLink*> ownOutgoing;
-    VOrdCollect conditionalLinks;
-    std::vector<WfLink*> pointLinks;
     WfLink* link{nullptr};
     WfComponent* target{nullptr};
     WfWorkflow* targetWorkflow{nullptr};
     WfConditional* targetConditional{nullptr};
+    const PointsOfLife* points{nullptr};
+    WfLink* returnLink{nullptr};
+    int32_t depth{0};
     int16_t targetIndex{0};
     int16_t isRequest{1};
-    const PointsOfLife* points{nullptr};
-    PointsOfLife ownPoints;
     int16_t currentKind{KIND_ACT_POINT};
     int16_t markerUp{0};
     // Whether the marker that markerUp stands for is on the visited stack: the shortcuts push
     // it only when a link of its acts is followed, as a frame nothing enters leaves no trace.
     int16_t markerPushed{0};
     int16_t returned{0};
-    WfLink* returnLink{nullptr};
     int16_t allReturned{1};
-    CostNEffort scratch;
-    CostNEffort alternatives;
-    int32_t depth{0};
     // Each outgoing link with its origin point, asked once for the whole walk.
     // The facts are the pass's own, null outside a pass.
     struct Outgoing {
@@ -82,6 +77,14 @@ struct WalkRecord {
         const LinkEnds* ends;
     };
     std::vector<Linked> linked;
+    std::vector<WfLink*> pointLinks;
+
+    // The outgoing links outside a pass.
+    std::vector<WfLink*> ownOutgoing;
+    VOrdCollect conditionalLinks;
+    PointsOfLife ownPoints;
+    CostNEffort scratch;
+    CostNEffort alternatives;
 };
 
 // The records of the walks under way, one for each level of nesting, kept from walk to walk:
