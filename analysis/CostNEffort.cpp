@@ -182,15 +182,20 @@ void CostNEffort::loadValuesForShownTimes(const CycleTime c[4]) {
         spanValues.reset();
         return;
     }
-    const CycleCost* v = owner->values.entries;
-    if (allValuesZero(v)) {
-        spanValues.reset();
+    enteredValuesOver(c, spanValues);
+}
+
+void CostNEffort::enteredValuesOver(const CycleTime c[4], HeldFigures<Values>& out) const {
+    const CycleCost* v = owner ? owner->values.entries : nullptr;
+    if (!v || allValuesZero(v)) {
+        out.reset();
         return;
     }
-    ensureSpanValues();
+    if (!out)
+        out.emplace();
     const int16_t model = inputModelOf(owner);
     const CycleTime times[3] = {c[0], c[1], c[3]};
-    valuesOver(*spanValues, v, times, model == 0 ? c[2] : c[2] + c[1], model);
+    valuesOver(*out, v, times, model == 0 ? c[2] : c[2] + c[1], model);
 }
 
 int16_t CostNEffort::spanOf(int16_t originIsAct, int16_t originIndex, int16_t returnIsAct,
@@ -420,10 +425,10 @@ int16_t CostNEffort::computeTotalValue(int16_t startAct, CycleCost& out) const {
 
 int16_t CostNEffort::computeTotalValueOver(int16_t startAct, CycleCost& out,
                                            const CycleTime shown[4]) const {
-    CostNEffort scratch(owner);
-    scratch.loadValuesForShownTimes(shown);
-    reconcileValuesWith(scratch.spanValues.get(), startAct, out, spanValues.get(), nullptr, nullptr,
-                        nullptr, nullptr);
+    HeldFigures<Values> entered;
+    enteredValuesOver(shown, entered);
+    reconcileValuesWith(entered.get(), startAct, out, spanValues.get(), nullptr, nullptr, nullptr,
+                        nullptr);
     return 1;
 }
 

@@ -99,6 +99,8 @@ public:
     void loadValuesForComputedTimes(const CostNEffort& timesSource);
     // The same with the phase times that the source shows at hand, as shownTimes gives them.
     void loadValuesForShownTimes(const CycleTime shown[4]);
+    // What loadValuesForShownTimes loads, held apart; empty when it loads none.
+    void enteredValuesOver(const CycleTime shown[4], HeldFigures<Values>& out) const;
     // The phase times the owner shows (getPhaseCycleTimes); zero without an owner.
     void shownTimes(CycleTime out[4]) const;
     // Inline: the reconciliations ask them again and again.

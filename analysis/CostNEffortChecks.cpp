@@ -137,8 +137,8 @@ void CostNEffort::checkValuesOver(int16_t startAct, const CycleTime shown[4],
                                   std::optional<CycleCost>* total) const {
     // The entered values over the computed times, loaded once for the reconciliation and for
     // the comparisons below.
-    CostNEffort scratch(owner);
-    scratch.loadValuesForShownTimes(shown);
+    HeldFigures<Values> enteredOver;
+    enteredValuesOver(shown, enteredOver);
 
     static const Values none{};
     const Values& computed = spanValues ? *spanValues : none;
@@ -148,13 +148,12 @@ void CostNEffort::checkValuesOver(int16_t startAct, const CycleTime shown[4],
     CycleCost sum;
     EnteredValueFlags flags;
     readValueFlags(flags);
-    reconcileValuesFlagged(flags, scratch.spanValues.get(), startAct, sum, &computed, &rec, nullptr,
+    reconcileValuesFlagged(flags, enteredOver.get(), startAct, sum, &computed, &rec, nullptr,
                            &excess, &leftover);
     // Without span values the total reconciles the entered values alone, not these zeros.
     if (total && spanValues)
         *total = sum;
-    scratch.ensureSpanValues();
-    const Values& enteredValues = *scratch.spanValues;
+    const Values& enteredValues = enteredOver ? *enteredOver : none;
 
     auto kept = [&](int s) { return spanFlags[s] == SpanFlag::kept; };
     const CycleCost zero(0.0);
