@@ -258,6 +258,15 @@ void CostNEffort::mergeEnteredTimes(const CostNEffort& other, const EnteredTimes
     }
 }
 
+void CostNEffort::mergeEnteredTimes(const EnteredTimes& entered) {
+    ensureSpanTimes();
+    Times& mine = *spanTimes;
+    for (int i = 0; i < 5; ++i) {
+        if (entered.specified[i])
+            mine[i] = entered.times[i];
+    }
+}
+
 void CostNEffort::mergeEfforts(const CostNEffort& other, int16_t mode) {
     if (!other.spanEfforts)
         return;

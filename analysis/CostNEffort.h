@@ -147,6 +147,9 @@ public:
     void mergeTimes(const CostNEffort& other, int16_t mode);
     // mergeTimes in MergeMode::entered with the owner's entered times read already.
     void mergeEnteredTimes(const CostNEffort& other, const EnteredTimes& entered);
+    // The same from an accumulator that loadSpecified loaded for the owner: the entered
+    // times themselves.
+    void mergeEnteredTimes(const EnteredTimes& entered);
     void mergeEfforts(const CostNEffort& other, int16_t mode);
     // One of the MergeOutcomes.
     int16_t mergeValues(const CostNEffort& other, int16_t mode);
@@ -165,8 +168,9 @@ public:
     int16_t additionalValue(CycleCost& out) const;
 
     // The end of a computing walk, on the owner's results: the checks against the owner's
-    // entered figures (entered, as loadSpecified loads them), their merge and the totals.
-    void finishComputing(const CostNEffort& entered, int16_t fromAct);
+    // entered figures, their merge (with mergesEntered: as mergeTimes in MergeMode::entered
+    // takes what loadSpecified loads) and the totals.
+    void finishComputing(bool mergesEntered, int16_t fromAct);
 
     // Reconciliations of the span figures with the owner's entered phase figures.
     void reconcileTimes(int16_t startAct, CycleTime& total, const Times& spans, Times* phases,

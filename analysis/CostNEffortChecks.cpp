@@ -211,19 +211,19 @@ void CostNEffort::checkValuesOver(int16_t startAct, const CycleTime shown[4],
     }
 }
 
-void CostNEffort::finishComputing(const CostNEffort& specified, int16_t fromAct) {
-    // The owner's entered figures stay as they are through the end of the walk.
+void CostNEffort::finishComputing(bool mergesEntered, int16_t fromAct) {
+    // The owner's entered figures stay as they are through the end of the walk. The entered
+    // figures loaded have no efforts: merging their larger efforts leaves these as they are.
     EnteredTimes entered;
     readEnteredTimes(entered);
     ReconciledTimes checked;
     checkCycleTimesWith(entered, fromAct, &checked);
-    mergeEnteredTimes(specified, entered);
-    mergeEfforts(specified, MergeMode::larger);
+    if (mergesEntered && owner)
+        mergeEnteredTimes(entered);
     // The merge puts the owner's entered times only into the phase spans that the
     // reconciliation replaces by the same entered times anyway, unless Completion is entered:
     // the time check's reconciliation is then also the one of the merged times.
-    const bool checkedStands =
-        spanTimes && specified.owner == owner && !entered.specified[Phase::completion];
+    const bool checkedStands = spanTimes && !entered.specified[Phase::completion];
     // The checks of values below file no errors and change no times: the phase times shown
     // stay as they are for the total value.
     CycleTime shown[4];

@@ -83,7 +83,6 @@ struct alignas(64) WalkRecord {
     std::vector<WfLink*> ownOutgoing;
     VOrdCollect conditionalLinks;
     PointsOfLife ownPoints;
-    CostNEffort scratch;
     CostNEffort alternatives;
 };
 
@@ -430,8 +429,9 @@ void walkLinkedPoints(WfWorkflow& w, WalkRecord& rec, const CycleTime& fromTime,
 
 // The end of a computing walk: the workflow's own entered figures, its checks and totals,
 // and its charge to its parent. Apart from the walk, whose frames nest as deep as the map.
-[[gnu::noinline]] void finishComputing(WfWorkflow& w, const CostNEffort& scratch, int16_t fromAct) {
-    w.results->finishComputing(scratch, fromAct);
+[[gnu::noinline]] void finishComputing(WfWorkflow& w, int16_t fromAct) {
+    // A workflow that charges a parent takes its own entered times into its results.
+    w.results->finishComputing(w.contribution != nullptr, fromAct);
     w.passResultsToParent();
 }
 
@@ -461,15 +461,10 @@ void WfWorkflow::walkLinks(int16_t compute, CycleTime fromTime, int16_t fromAct,
     }
     pushVisited(id, 1);
     rec.outgoing = walkedLinksFrom(*process, this, rec.ownOutgoing);
-    if (compute) {
-        rec.scratch.owner = this;
-        rec.scratch.reset();
-    }
     if (compute && results && contribution) {
         results->reset();
         contribution->resetAndDetach();
         contribution->owner = parentWorkflow;
-        rec.scratch.loadSpecifiedTimes();
     }
 
     if (!rec.outgoing.empty()) {
@@ -543,7 +538,7 @@ void WfWorkflow::walkLinks(int16_t compute, CycleTime fromTime, int16_t fromAct,
     }
 
     if (compute && results)
-        finishComputing(*this, rec.scratch, fromAct);
+        finishComputing(*this, fromAct);
     if (phaseEnd) {
         endTime = startTime + (results ? results->totalTime : CycleTime());
         if (results)

@@ -149,7 +149,7 @@ TEST_F(WalkEnd, GivesTheFiguresOfTheStepsOneByOne) {
         const std::string oneByOne = outcome(*acc, *map);
 
         acc = prepare();
-        acc->finishComputing(specified, c.fromAct);
+        acc->finishComputing(true, c.fromAct);
         EXPECT_EQ(outcome(*acc, *map), oneByOne);
     }
 }
