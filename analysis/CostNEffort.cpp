@@ -218,8 +218,15 @@ namespace {
 void mergeSpans(CostNEffort::Times& mine, const CostNEffort::Times& theirs, int16_t mode) {
     if (mode == MergeMode::sum) {
         const uint16_t hoursPerDay = workingDayHours();
-        for (int i = 0; i < PhaseSpan::count; ++i)
-            mine[i] = CycleTime::sum(mine[i], theirs[i], hoursPerDay);
+        for (int i = 0; i < PhaseSpan::count; ++i) {
+            CycleTime& a = mine[i];
+            // Most spans of most accumulators stay empty. Adding nothing to a duration that
+            // needs no carrying leaves it as it is but for its flag, which no sum has.
+            if (theirs[i].order() == 0 && a.minutes < 60 && a.hours < hoursPerDay)
+                a.specified = 0;
+            else
+                a = CycleTime::sum(a, theirs[i], hoursPerDay);
+        }
     } else if (mode == MergeMode::larger) {
         for (int i = 0; i < PhaseSpan::count; ++i) {
             if (mine[i] < theirs[i])
