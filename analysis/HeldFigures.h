@@ -13,10 +13,11 @@ public:
     HeldFigures(const HeldFigures&) = delete;
     HeldFigures& operator=(const HeldFigures&) = delete;
 
-    // New figures, each made by its default constructor, in place of any there were.
+    // New figures, each made by its default constructor, in place of any there were. Default
+    // initialised, not zeroed first: the figures' own constructors give every field its value.
     T& emplace() {
         reset();
-        T* made = new (storage) T();
+        T* made = new (storage) T;
         present = true;
         return *made;
     }
