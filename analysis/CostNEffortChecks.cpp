@@ -142,9 +142,11 @@ void CostNEffort::checkValuesOver(int16_t startAct, const CycleTime shown[4],
 
     static const Values none{};
     const Values& computed = spanValues ? *spanValues : none;
-    Values rec{};
-    Values excess{};
-    Values leftover{};
+    // Made once: the reconciliation below writes every amount of all three, and the walk ends
+    // that ask for it number in the hundreds of thousands.
+    thread_local Values rec;
+    thread_local Values excess;
+    thread_local Values leftover;
     CycleCost sum;
     EnteredValueFlags flags;
     readValueFlags(flags);
