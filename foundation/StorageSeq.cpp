@@ -90,9 +90,10 @@ void StorageSeq::append(SeqItem* item, bool pooled) {
         ++arena->owningObjects;
 }
 
-[[gnu::always_inline]] inline void StorageSeq::appendRead(SeqItem* item, uint32_t size) {
-    items.push_back(Slot{item, item->id, true});
-    noteId(item->id);
+[[gnu::always_inline]] inline void StorageSeq::appendRead(SeqItem* item, int32_t id,
+                                                          uint32_t size) {
+    items.push_back(Slot{item, id, true});
+    noteId(id);
     contentSize += size;
 }
 
@@ -243,8 +244,7 @@ int StorageSeq::addObject(WfStorableObject* object) {
 
 // ---- looking up
 
-SeqItem* StorageSeq::findItem(int16_t id) {
-    const int32_t wanted = id;
+[[gnu::always_inline]] inline SeqItem* StorageSeq::lookUp(int32_t wanted) {
     const int32_t n = count();
     if (cursor < 0 || cursor >= n)
         cursor = 0;
@@ -265,6 +265,10 @@ SeqItem* StorageSeq::findItem(int16_t id) {
     return nullptr;
 }
 
+SeqItem* StorageSeq::findItem(int16_t id) {
+    return lookUp(id);
+}
+
 namespace {
 template <class T> int takeValue(SeqItem* it, T& value, T (SeqItem::*getter)() const) {
     if (!it)
@@ -275,23 +279,23 @@ template <class T> int takeValue(SeqItem* it, T& value, T (SeqItem::*getter)() c
 } // namespace
 
 int StorageSeq::get(int8_t& value, int16_t id) {
-    return takeValue(findItem(id), value, &SeqItem::getChar);
+    return takeValue(lookUp(id), value, &SeqItem::getChar);
 }
 int StorageSeq::get(int16_t& value, int16_t id) {
-    return takeValue(findItem(id), value, &SeqItem::getInt);
+    return takeValue(lookUp(id), value, &SeqItem::getInt);
 }
 int StorageSeq::get(int32_t& value, int16_t id) {
-    return takeValue(findItem(id), value, &SeqItem::getLong);
+    return takeValue(lookUp(id), value, &SeqItem::getLong);
 }
 int StorageSeq::get(float& value, int16_t id) {
-    return takeValue(findItem(id), value, &SeqItem::getFloat);
+    return takeValue(lookUp(id), value, &SeqItem::getFloat);
 }
 int StorageSeq::get(double& value, int16_t id) {
-    return takeValue(findItem(id), value, &SeqItem::getDouble);
+    return takeValue(lookUp(id), value, &SeqItem::getDouble);
 }
 
 int StorageSeq::get(VString& value, int16_t id) {
-    SeqItem* it = findItem(id);
+    SeqItem* it = lookUp(id);
     if (!it)
         return 0;
     const char* s = it->getString();
@@ -304,7 +308,7 @@ int StorageSeq::get(VString& value, int16_t id) {
 }
 
 int StorageSeq::get(char* buffer, int16_t id, size_t n) {
-    SeqItem* it = findItem(id);
+    SeqItem* it = lookUp(id);
     if (!it)
         return 0;
     const char* s = it->getString();
@@ -319,7 +323,7 @@ int StorageSeq::get(char* buffer, int16_t id, size_t n) {
 }
 
 int StorageSeq::get(VByteArray& bytes, int16_t id) {
-    SeqItem* it = findItem(id);
+    SeqItem* it = lookUp(id);
     if (!it)
         return 0;
     const char* s = it->getString();
@@ -334,7 +338,7 @@ int StorageSeq::get(VByteArray& bytes, int16_t id) {
 }
 
 StorageSeq* StorageSeq::getSeq(int16_t id) {
-    SeqItem* it = findItem(id);
+    SeqItem* it = lookUp(id);
     return it ? it->nested() : nullptr;
 }
 
@@ -516,12 +520,21 @@ private:
     std::vector<uint8_t> buffer;
 };
 
+// What a record's header says, as read with its item.
+struct Record {
+    int16_t type;
+    int32_t id;
+    uint32_t size;
+    // The nested position of a nested-sequence item.
+    uint32_t nestedAt;
+};
+
 // The item of the record at position, when all of the record lies before limit, its type code
-// is known and a number has its width; null otherwise.
-// Inlined: it runs once for each record of an image.
+// is known and a number has its width; null otherwise. Inlined, as it runs for each record of
+// an image; the caller takes the header's fields from record, not from the item just made.
 template <class Source>
 [[gnu::always_inline]] inline SeqItem* readRecord(Source& source, uint32_t position, uint32_t limit,
-                                                  ItemArena& arena) {
+                                                  ItemArena& arena, Record& record) {
     if (position > limit || limit - position < ITEM_HEADER_SIZE)
         return nullptr;
     const uint8_t* header = source.fetch(position, ITEM_HEADER_SIZE);
@@ -534,8 +547,12 @@ template <class Source>
         (width >= 0 && length != uint32_t(width)))
         return nullptr;
     const auto id = int32_t(le::get32(header + 2));
-    const uint8_t* record = source.fetch(position, ITEM_HEADER_SIZE + length);
-    return record ? itemOfPayload(type, id, length, record + ITEM_HEADER_SIZE, arena) : nullptr;
+    const uint8_t* bytes = source.fetch(position, ITEM_HEADER_SIZE + length);
+    if (!bytes)
+        return nullptr;
+    const uint8_t* payload = bytes + ITEM_HEADER_SIZE;
+    record = Record{type, id, ITEM_HEADER_SIZE + length, type == SEQ_ITEM ? le::get32(payload) : 0};
+    return itemOfPayload(type, id, length, payload, arena);
 }
 
 // An item of the arena that is not kept.
@@ -651,18 +668,18 @@ void StorageSeq::readFileImage(Source& source, uint32_t position, ReadState& sta
     for (uint32_t i = 0; i < n; ++i) {
         // The record has to fit in the file and in what is not yet taken.
         const auto limit = uint32_t(std::min<uint64_t>(state.end, uint64_t(at) + state.untaken));
-        SeqItem* it = readRecord(source, at, limit, *arena);
+        Record record;
+        SeqItem* it = readRecord(source, at, limit, *arena, record);
         if (!it) {
             // An unknown code ends this sequence as the format says; it is still damage.
             wasDamaged = true;
             return;
         }
-        const uint32_t size = ITEM_HEADER_SIZE + it->length;
-        state.untaken -= size;
-        at += size;
-        if (it->type == SEQ_ITEM) {
+        state.untaken -= record.size;
+        at += record.size;
+        if (record.type == SEQ_ITEM) {
             auto* seqItem = static_cast<LongItem*>(it);
-            const auto nestedAt = uint32_t(seqItem->value);
+            const uint32_t nestedAt = record.nestedAt;
             if (depth + 1 >= MAX_NESTING || nestedAt < recordsEnd ||
                 !state.visited.insert(nestedAt)) {
                 discard(it);
@@ -674,7 +691,7 @@ void StorageSeq::readFileImage(Source& source, uint32_t position, ReadState& sta
             nested->readFileImage(source, nestedAt, state, depth + 1);
             wasDamaged = wasDamaged || nested->wasDamaged;
         }
-        appendRead(it, size);
+        appendRead(it, record.id, record.size);
     }
 }
 
@@ -783,16 +800,16 @@ void StorageSeq::readMemoryImage(const uint8_t* base, uint32_t size, uint32_t& o
     state.reserve(items, n);
     for (uint32_t i = 0; i < n && !state.stop; ++i) {
         const uint32_t at = offset;
-        SeqItem* it = readRecord(source, at, size, *arena);
+        Record record;
+        SeqItem* it = readRecord(source, at, size, *arena, record);
         if (!it) {
             wasDamaged = state.stop = true;
             return;
         }
-        const uint32_t recordSize = ITEM_HEADER_SIZE + it->length;
-        offset = at + recordSize;
-        if (it->type == SEQ_ITEM) {
+        offset = at + record.size;
+        if (record.type == SEQ_ITEM) {
             auto* seqItem = static_cast<LongItem*>(it);
-            const auto nestedAt = uint32_t(seqItem->value);
+            const uint32_t nestedAt = record.nestedAt;
             if (depth + 1 >= MAX_NESTING || nestedAt < offset || nestedAt > size ||
                 !state.visited.insert(nestedAt)) {
                 discard(it);
@@ -806,6 +823,6 @@ void StorageSeq::readMemoryImage(const uint8_t* base, uint32_t size, uint32_t& o
             nested->readMemoryImage(base, size, offset, state, depth + 1);
             wasDamaged = wasDamaged || nested->wasDamaged;
         }
-        appendRead(it, recordSize);
+        appendRead(it, record.id, record.size);
     }
 }

@@ -138,14 +138,16 @@ private:
     bool writeMemoryImage(HGLOBAL& block, MemCursor& cursor);
     template <class Sink> int32_t writeFileImage(Sink& sink, int32_t position);
     void append(SeqItem* item, bool pooled = false);
-    // An item of the arena just read, whose record takes size bytes.
-    void appendRead(SeqItem* item, uint32_t size);
+    // An item of the arena just read, with its id, whose record takes size bytes.
+    void appendRead(SeqItem* item, int32_t id, uint32_t size);
     template <class Item, class... Args> void appendNew(Args&&... args);
     StorageSeq* storedObject(WfStorableObject& object);
     void appendNested(StorageSeq* seq, int16_t id);
     void release(const Slot& slot);
     void clearItems();
     SeqItem* item(int32_t index) const { return items[size_t(index)].item; }
+    // What findItem answers, inlined in the lookups.
+    SeqItem* lookUp(int32_t wanted);
     static unsigned idBucket(int32_t id) { return (uint32_t(id) * 0x9E3779B1u) >> 25; }
     void noteId(int32_t id) { idBits[idBucket(id) / 64] |= uint64_t(1) << (idBucket(id) % 64); }
     bool mayHold(int32_t id) const { return idBits[idBucket(id) / 64] >> (idBucket(id) % 64) & 1; }
