@@ -16,26 +16,36 @@ V_DEFINE_CLASS(StorageSeq, VObject)
 namespace {
 
 // The nested positions one read has met. Positions inside the image are kept as bits, one
-// per byte of the image (up to a bound, so that a huge file costs no huge table); the others
-// (damage, or past the bound) in a set.
+// per byte of the image (up to a bound, so that a huge file costs no huge table), in a block
+// an earlier read may have left; the others (damage, or past the bound) in a set.
 class PositionSet {
 public:
+    PositionSet() = default;
+    PositionSet(const PositionSet&) = delete;
+    PositionSet& operator=(const PositionSet&) = delete;
+    ~PositionSet() { ItemArena::giveBack(std::move(block)); }
     void cover(uint32_t size) {
         constexpr uint32_t MOST_BITS = 256 * 1024 * 1024;
-        bits.assign(size_t(std::min(size, MOST_BITS)) + 1, false);
+        bitCount = size_t(std::min(size, MOST_BITS)) + 1;
+        const size_t bytes = (bitCount + 7) / 8;
+        block = ItemArena::borrow(bytes);
+        std::memset(block.bytes.get(), 0, bytes);
     }
     // True when the position was not met before.
     bool insert(uint32_t position) {
-        if (position >= bits.size())
+        if (position >= bitCount)
             return beyond.insert(position).second;
-        if (bits[position])
+        auto& byte = reinterpret_cast<uint8_t*>(block.bytes.get())[position / 8];
+        const auto bit = uint8_t(1u << (position % 8));
+        if (byte & bit)
             return false;
-        bits[position] = true;
+        byte |= bit;
         return true;
     }
 
 private:
-    std::vector<bool> bits;
+    ItemArena::Block block;
+    size_t bitCount{0};
     std::unordered_set<uint32_t> beyond;
 };
 
@@ -216,6 +226,12 @@ void StorageSeq::appendNested(StorageSeq* seq, int16_t id) {
     auto* item = arena->make<LongItem>(SEQ_ITEM, id, 0);
     item->setNestedInArena(seq);
     append(item, true);
+}
+
+StorageSeq* StorageSeq::addNewSeq(int16_t id) {
+    StorageSeq* seq = arena ? newNested() : new StorageSeq;
+    appendNested(seq, id);
+    return seq;
 }
 
 int StorageSeq::putObject(WfStorableObject* object, int16_t id) {
@@ -649,7 +665,7 @@ int StorageSeq::readFile(const uint8_t* bytes, uint32_t size, int32_t position) 
 // the stop stay.
 template <class Source>
 void StorageSeq::readFileImage(Source& source, uint32_t position, ReadState& state, int depth) {
-    clearItems();
+    // The list is empty: a nested sequence is new, a root's read has emptied it.
     contentSize = 0;
     cursor = 0;
     wasDamaged = false;

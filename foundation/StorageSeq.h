@@ -55,6 +55,9 @@ public:
     int addItem(SeqItem* item);
     // Appends a nested-sequence item for seq, which this sequence now owns.
     int addSeq(StorageSeq* seq, int16_t id);
+    // Appends a nested-sequence item for a new empty sequence, made in this sequence's blocks
+    // when it has them, and gives that sequence to be filled.
+    StorageSeq* addNewSeq(int16_t id);
     int putObject(WfStorableObject* object, int16_t id);
     int addObjects(const VOrdCollect& objects);
     int addObject(WfStorableObject* object);

@@ -291,13 +291,16 @@ void WfLink::store(StorageSeq& seq) {
     seq.add(workflowTypeCodeOf(target), ID_LINK_TARGET_TYPE);
     seq.add(colour, ID_LINK_COLOUR);
     seq.add(lineStyle, ID_LINK_LINE_STYLE);
-    auto* nested = new StorageSeq;
     for (VObject* o : bendPoints) {
         auto* p = static_cast<VLocation*>(o);
         seq.add(packBendPoint(p->x(), p->y()), int32_t(ID_LINK_BEND_POINT));
+    }
+    // In the blocks of the tree being written, when it has them.
+    StorageSeq* nested = seq.addNewSeq(ID_LINK_BEND_POINTS);
+    for (VObject* o : bendPoints) {
+        auto* p = static_cast<VLocation*>(o);
         nested->add(packBendPoint(p->x(), p->y()), int32_t(ID_LINK_BEND_POINT));
     }
-    seq.addSeq(nested, ID_LINK_BEND_POINTS);
     seq.add(condition, ID_LINK_CONDITION);
     const int16_t reserved = 0;
     seq.add(reserved, ID_LINK_RESERVED);

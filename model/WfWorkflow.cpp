@@ -220,10 +220,10 @@ void WfWorkflow::store(StorageSeq& seq) {
         seq.add(phaseColours[i], int32_t(ID_WF_COLOUR_BASE + 5 * i));
     for (int i = 0; i < PHASE_COUNT; ++i)
         seq.add(phaseLineStyles[i], int32_t(ID_WF_LINE_STYLE_BASE + 5 * i));
-    auto* names = new StorageSeq;
+    // In the blocks of the tree being written, when it has them.
+    StorageSeq* names = seq.addNewSeq(ID_WF_OBSERVERS);
     for (VObject* o : observers)
         names->add(static_cast<VString*>(o)->gets(), ID_WF_OBSERVER);
-    seq.addSeq(names, ID_WF_OBSERVERS);
     seq.add(formName, ID_WF_FORM_NAME);
     seq.putObject(&cycleTimes, ID_WF_CYCLE_TIMES);
     seq.putObject(&values, ID_WF_VALUES);
