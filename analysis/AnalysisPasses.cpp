@@ -23,31 +23,60 @@ void deleteAccumulators(WfWorkflow& w) {
     w.contribution = nullptr;
 }
 
-void resetForPass(WfBusProcess& process, WfWorkflow* primary, int16_t compute, int16_t phaseEnd) {
-    for (VObject* o : process.components) {
-        if (auto* link = componentAs<WfLink>(o)) {
-            link->reached = 0;
-            link->returned = 0;
-            if (!phaseEnd && !link->pendingFindings.empty())
-                link->pendingFindings.freeContents();
-        } else if (auto* w = componentAs<WfWorkflow>(o)) {
-            w->awaitingReturn = 0;
-            w->unreached = 1;
-            w->inNegativePoint = 0;
-            w->onWalk = 0;
-            w->parentWorkflow = nullptr;
-            w->startAct = StartAct::none;
-            if (!phaseEnd) {
-                deleteAccumulators(*w);
-                if (compute) {
-                    w->results = new CostNEffort(w);
-                    w->contribution = new CostNEffort(nullptr);
-                }
+// The map's links, workflows and conditionals in component order, each to its own visit; a
+// pass has them sorted out already.
+template <class OnLink, class OnWorkflow, class OnConditional>
+void eachComponent(WfBusProcess& process, OnLink onLink, OnWorkflow onWorkflow,
+                   OnConditional onConditional) {
+    if (const std::vector<KindedComponent>* known = passComponents(process)) {
+        for (const KindedComponent& c : *known) {
+            switch (c.kind) {
+            case KindedComponent::link:
+                onLink(static_cast<WfLink*>(c.component));
+                break;
+            case KindedComponent::workflow:
+                onWorkflow(static_cast<WfWorkflow*>(c.component));
+                break;
+            case KindedComponent::conditional:
+                onConditional(static_cast<WfConditional*>(c.component));
+                break;
             }
-        } else if (auto* k = componentAs<WfConditional>(o)) {
-            k->unreached = 1;
         }
+        return;
     }
+    for (VObject* o : process.components) {
+        if (auto* link = componentAs<WfLink>(o))
+            onLink(link);
+        else if (auto* w = componentAs<WfWorkflow>(o))
+            onWorkflow(w);
+        else if (auto* k = componentAs<WfConditional>(o))
+            onConditional(k);
+    }
+}
+
+void resetForPass(WfBusProcess& process, WfWorkflow* primary, int16_t compute, int16_t phaseEnd) {
+    auto onLink = [&](WfLink* link) {
+        link->reached = 0;
+        link->returned = 0;
+        if (!phaseEnd && !link->pendingFindings.empty())
+            link->pendingFindings.freeContents();
+    };
+    auto onWorkflow = [&](WfWorkflow* w) {
+        w->awaitingReturn = 0;
+        w->unreached = 1;
+        w->inNegativePoint = 0;
+        w->onWalk = 0;
+        w->parentWorkflow = nullptr;
+        w->startAct = StartAct::none;
+        if (!phaseEnd) {
+            deleteAccumulators(*w);
+            if (compute) {
+                w->results = new CostNEffort(w);
+                w->contribution = new CostNEffort(nullptr);
+            }
+        }
+    };
+    eachComponent(process, onLink, onWorkflow, [](WfConditional* k) { k->unreached = 1; });
     if (primary) {
         primary->startTime = CycleTime();
         primary->endTime = CycleTime();
@@ -144,22 +173,24 @@ void checkRedundantEntries(WfWorkflow& w) {
 
 void reportWhatWasLeft(WfBusProcess& process, int16_t compute, int16_t phaseEnd) {
     const bool checkPass = !compute && !phaseEnd;
-    for (VObject* o : process.components) {
-        if (auto* link = componentAs<WfLink>(o)) {
+    eachComponent(
+        process,
+        [&](WfLink* link) {
             if (!link->reached)
                 reportUnreachedLink(process, *link, checkPass);
             if (!link->pendingFindings.empty())
                 link->pendingFindings.freeContents();
-        } else if (auto* w = componentAs<WfWorkflow>(o)) {
+        },
+        [&](WfWorkflow* w) {
             if (checkPass && w->unreached)
                 file(process, w, Finding::isolatedWorkflow, MARK_WARNING, {w->name.str()});
             else if (compute)
                 checkRedundantEntries(*w);
-        } else if (auto* k = componentAs<WfConditional>(o)) {
+        },
+        [&](WfConditional* k) {
             if (k->unreached)
                 file(process, k, Finding::isolatedConditional, MARK_ERROR, {});
-        }
-    }
+        });
 }
 
 } // namespace

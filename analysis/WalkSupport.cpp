@@ -238,6 +238,7 @@ struct MapFacts {
     // By component id, as the model's link queries match them.
     LinksById from;
     LinksById to;
+    std::vector<KindedComponent> components;
     int64_t workflows{0};
 };
 
@@ -309,8 +310,14 @@ std::shared_ptr<const MapFacts> buildFacts(WfBusProcess& process) {
             byId.resize(std::max(slot + 1, byId.size() * 2), nullptr);
         if (!byId[slot])
             byId[slot] = c;
-        if (auto* link = c->asLink())
+        if (auto* link = c->asLink()) {
             links.push_back(link);
+            index->components.push_back({KindedComponent::link, link});
+        } else if (auto* w = c->asWorkflow()) {
+            index->components.push_back({KindedComponent::workflow, w});
+        } else if (auto* k = c->asConditional()) {
+            index->components.push_back({KindedComponent::conditional, k});
+        }
     }
     auto component = [&](int16_t id) -> WfComponent* {
         const size_t slot = uint16_t(id);
@@ -424,6 +431,10 @@ PassScope::~PassScope() {
     }
     delete pass;
     pass = nullptr;
+}
+
+const std::vector<KindedComponent>* passComponents(const WfBusProcess& process) {
+    return pass && pass->process == &process ? &pass->map->components : nullptr;
 }
 
 bool mayWalk(const WfWorkflow& workflow) {

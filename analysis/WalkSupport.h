@@ -83,6 +83,17 @@ public:
     MapScope& operator=(const MapScope&) = delete;
 };
 
+// A component of a map as the link, workflow or conditional it is.
+struct KindedComponent {
+    enum Kind : int16_t { link, workflow, conditional };
+    Kind kind;
+    // As componentAs gives it for the kind.
+    WfComponent* component;
+};
+// During a pass over process, its links, workflows and conditionals in component order, sorted
+// out once per check; null otherwise.
+const std::vector<KindedComponent>* passComponents(const WfBusProcess& process);
+
 // Whether the pass may walk the workflow (again); counts the walk.
 bool mayWalk(const WfWorkflow& workflow);
 // In the compute pass the walk without computing that precedes each computing walk only
