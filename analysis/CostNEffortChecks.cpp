@@ -218,6 +218,13 @@ void CostNEffort::finishComputing(bool mergesEntered, int16_t fromAct) {
     // figures loaded have no efforts: merging their larger efforts leaves these as they are.
     EnteredTimes entered;
     readEnteredTimes(entered);
+    // A reconciliation's total depends on the durations alone, not on their flags: efforts
+    // as long as the times the check reconciles have the check's total.
+    static const Times noTimes{};
+    const Times& checkedTimes = spanTimes ? *spanTimes : noTimes;
+    bool effortsAsChecked = spanEfforts.get() != nullptr;
+    for (int i = 0; effortsAsChecked && i < PhaseSpan::count; ++i)
+        effortsAsChecked = (*spanEfforts)[i].order() == checkedTimes[i].order();
     ReconciledTimes checked;
     checkCycleTimesWith(entered, fromAct, &checked);
     if (mergesEntered && owner)
@@ -249,7 +256,9 @@ void CostNEffort::finishComputing(bool mergesEntered, int16_t fromAct) {
     totalTime = time;
     // Without efforts of their own the efforts are the times.
     CycleTime effort = time;
-    if (spanEfforts)
+    if (effortsAsChecked)
+        effort = checked.total;
+    else if (spanEfforts)
         reconcileTimesWith(entered, fromAct, effort, *spanEfforts, nullptr, nullptr);
     totalEffort = effort;
     CycleCost value;
