@@ -75,12 +75,18 @@ int32_t ArtFile::writeRoot() {
         return -1;
     // The image is put together in memory and written in one checked write: a tree is
     // thousands of small records, and a system call for each would make saving slow.
-    std::vector<uint8_t> image;
+    // The room of the last image is kept for the next one (up to a bound): a fresh buffer for
+    // each save costs more in new pages than putting the image together.
+    constexpr size_t MOST_KEPT = 64 * 1024 * 1024;
+    thread_local std::vector<uint8_t> image;
+    image.clear();
     int32_t end = rootSequence->writeFile(image, 0);
     if (end >= 0 &&
         (_llseek(handle, 0, FILE_BEGIN) != 0 ||
          _lwrite(handle, image.data(), uint32_t(image.size())) != int32_t(image.size())))
         end = -1;
+    if (image.capacity() > MOST_KEPT)
+        std::vector<uint8_t>().swap(image);
     return end;
 }
 
