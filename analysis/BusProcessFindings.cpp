@@ -10,6 +10,7 @@ constexpr int16_t ERROR_MARK = MARK_ERROR;
 } // namespace
 
 void WfBusProcess::clearErrors() {
+    errorTally = ErrorTally{};
     if (!findings)
         return;
     findings->freeContents();
@@ -20,11 +21,15 @@ void WfBusProcess::clearErrors() {
 int16_t WfBusProcess::countErrors() {
     if (!findings)
         return 0;
+    // Counted again only when the findings changed other than by addError.
+    if (errorTally.list == findings && errorTally.changes == findings->changes())
+        return errorTally.errors;
     int16_t n = 0;
     for (VObject* o : *findings) {
         if (auto* finding = dynamic_cast<LinkError*>(o); finding && finding->markKind == ERROR_MARK)
             ++n;
     }
+    errorTally = ErrorTally{findings, findings->changes(), n};
     return n;
 }
 

@@ -94,6 +94,7 @@ WfBusProcess::~WfBusProcess() {
 }
 
 void WfBusProcess::releaseFindings() {
+    errorTally = ErrorTally{};
     if (!findings)
         return;
     findings->freeContents();
@@ -281,7 +282,13 @@ void WfBusProcess::addError(LinkError* finding) {
         return;
     if (!findings)
         findings = new VOrdCollect;
+    const bool tallied = errorTally.list == findings && errorTally.changes == findings->changes();
     findings->add(finding);
+    if (tallied) {
+        if (finding->markKind == MARK_ERROR)
+            ++errorTally.errors;
+        errorTally.changes = findings->changes();
+    }
 }
 
 int16_t WfBusProcess::checkSummary() {

@@ -215,6 +215,15 @@ public:
     VOrdCollect* findings{nullptr};
 
 private:
+    // The number of errors among the findings as it was at their last counted change: a
+    // walk asks it at each workflow it ends, and a map can have thousands of warnings.
+    struct ErrorTally {
+        const VOrdCollect* list{nullptr};
+        uint32_t changes{0};
+        int16_t errors{0};
+    };
+    ErrorTally errorTally;
+
     void construct();
     void releaseFindings();
     // The component list, changed by the map itself, in step with its index.

@@ -115,6 +115,35 @@ TEST_F(CheckDriver, DuplicatesGoAndTheOrderIsStable) {
     EXPECT_EQ(map->removeDuplicateErrors(), 0);
 }
 
+// The error count is kept between changes of the findings; every way they change is seen.
+TEST_F(CheckDriver, TheErrorCountFollowsEveryChangeOfTheFindings) {
+    WfWorkflow* w = addWorkflow("W");
+    WfWorkflow* other = addWorkflow("Other");
+    auto file = [&](WfComponent* c, int16_t mark) { map->addError(new LinkError(13, c, mark)); };
+    EXPECT_EQ(map->countErrors(), 0);
+    file(w, MARK_ERROR);
+    file(other, MARK_WARNING);
+    EXPECT_EQ(map->countErrors(), 1);
+    file(other, MARK_ERROR);
+    file(w, MARK_INFORMATION);
+    EXPECT_EQ(map->countErrors(), 2) << "added after a count";
+    map->findings->add(new LinkError(13, w, MARK_ERROR));
+    EXPECT_EQ(map->countErrors(), 3) << "added to the list directly";
+    map->findings->removeAt(0)->free();
+    EXPECT_EQ(map->countErrors(), 2) << "taken from the list";
+    map->findings->replaceAt(0, new LinkError(13, w, MARK_ERROR))->free();
+    EXPECT_EQ(map->countErrors(), 3) << "a warning replaced by an error";
+    map->removeComponent(other);
+    EXPECT_EQ(map->countErrors(), 2) << "the findings of a removed component go";
+    other->free();
+    map->clearErrors();
+    EXPECT_EQ(map->countErrors(), 0);
+    file(w, MARK_WARNING);
+    EXPECT_EQ(map->countErrors(), 0) << "a new list after clearing";
+    file(w, MARK_ERROR);
+    EXPECT_EQ(map->countErrors(), 1);
+}
+
 TEST_F(CheckDriver, FindingsOfTheWholeMapInOrder) {
     map->processName.clear();
     WfWorkflow* p = addPrimary("Primary");
