@@ -11,10 +11,66 @@
 #include "model/WfLink.h"
 #include "model/WfWorkflow.h"
 
+#include <cstring>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 namespace {
+
+// A list whose first few items live in place: the records nest as deep as the walks, and items
+// on the heap of each would be further lines a deep walk seldom finds in the cache. Its room
+// grows and is kept, as a record is reused from walk to walk.
+template <class T, uint32_t N> class InlineList {
+    static_assert(std::is_trivially_copyable_v<T>);
+
+public:
+    InlineList() = default;
+    InlineList(const InlineList&) = delete;
+    InlineList& operator=(const InlineList&) = delete;
+    ~InlineList() {
+        if (items != inlineItems)
+            delete[] items;
+    }
+    T* begin() { return items; }
+    T* end() { return items + count; }
+    const T* begin() const { return items; }
+    const T* end() const { return items + count; }
+    size_t size() const { return count; }
+    bool empty() const { return count == 0; }
+    void clear() { count = 0; }
+    T& operator[](size_t i) { return items[i]; }
+    const T& operator[](size_t i) const { return items[i]; }
+    void push_back(const T& item) {
+        if (count == room)
+            grow();
+        items[count++] = item;
+    }
+    T* insert(T* at, const T& item) {
+        const size_t index = size_t(at - items);
+        if (count == room)
+            grow();
+        std::memmove(items + index + 1, items + index, (count - index) * sizeof(T));
+        items[index] = item;
+        ++count;
+        return items + index;
+    }
+
+private:
+    void grow() {
+        T* bigger = new T[size_t(room) * 2];
+        std::memcpy(bigger, items, count * sizeof(T));
+        if (items != inlineItems)
+            delete[] items;
+        items = bigger;
+        room *= 2;
+    }
+
+    T* items{inlineItems};
+    uint32_t count{0};
+    uint32_t room{N};
+    T inlineItems[N];
+};
 
 constexpr int16_t KIND_STATE_POINT = 0;
 constexpr int16_t KIND_ACT_POINT = 1;
@@ -25,7 +81,6 @@ struct alignas(64) WalkRecord {
     // Fresh fields for a walk of w; the collections keep their room.
     void begin(WfWorkflow& w) {
         link = nullptr;
-        target = nullptr;
         targetWorkflow = nullptr;
         targetConditional = nullptr;
         targetIndex = 0;
@@ -46,7 +101,6 @@ struct alignas(64) WalkRecord {
     // record is seldom in the cache.
     LinkSpan outgoing;
     WfLink* link{nullptr};
-    WfComponent* target{nullptr};
     WfWorkflow* targetWorkflow{nullptr};
     WfConditional* targetConditional{nullptr};
     const PointsOfLife* points{nullptr};
@@ -68,7 +122,7 @@ struct alignas(64) WalkRecord {
         WfLink* link;
         const LinkEnds* ends;
     };
-    std::vector<Outgoing> origins;
+    InlineList<Outgoing, 2> origins;
     // Each outgoing link with the position of its point among the points of life, in the order
     // of the positions, links of one position in their order.
     struct Linked {
@@ -76,8 +130,8 @@ struct alignas(64) WalkRecord {
         WfLink* link;
         const LinkEnds* ends;
     };
-    std::vector<Linked> linked;
-    std::vector<WfLink*> pointLinks;
+    InlineList<Linked, 2> linked;
+    InlineList<WfLink*, 2> pointLinks;
 
     // The outgoing links outside a pass.
     std::vector<WfLink*> ownOutgoing;
@@ -326,7 +380,6 @@ void handleLink(WfWorkflow& w, WalkRecord& rec, WfLink* link, const LinkEnds* kn
     rec.link = link;
     link->returned = 0;
     const LinkEnds& ends = known ? *known : endsOf(link);
-    rec.target = ends.target;
     WfWorkflow* targetWorkflow = rec.targetWorkflow = ends.targetWorkflow;
     WfConditional* targetConditional = rec.targetConditional = ends.targetConditional;
     rec.targetIndex = targetConditional ? 0 : ends.targetIndex;
