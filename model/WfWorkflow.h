@@ -163,9 +163,11 @@ public:
     WfCycleTime cycleTimes;
     WfCycleCost values;
     VString formName;
+    CycleTime phaseDurations[PHASE_DURATION_SLOTS];
+    // What a walk reads and writes of every workflow it passes lies together, at the end:
+    // a map's walks visit far more workflows than the caches hold.
     CostNEffort* results{nullptr};
     CostNEffort* contribution{nullptr};
-    CycleTime phaseDurations[PHASE_DURATION_SLOTS];
     int16_t awaitingReturn{0};
     int16_t inNegativePoint{0};
     int16_t currentOriginIndex{0};
